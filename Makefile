@@ -1,0 +1,32 @@
+# Entry points. Each target does the whole set-up on a fresh Debian machine.
+BUILD_DIR  ?= build
+BUILD_TYPE ?= RelWithDebInfo
+JOBS       ?= $(shell nproc)
+
+.PHONY: deps configure build test play review bench asan clean
+
+deps:
+	@scripts/install-deps
+
+configure: deps
+	@cmake -S . -B $(BUILD_DIR) -G Ninja -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) >/dev/null
+
+build: configure
+	@cmake --build $(BUILD_DIR) -j $(JOBS)
+
+test: build
+	@ctest --test-dir $(BUILD_DIR) --output-on-failure -j $(JOBS)
+
+play: build
+	@$(BUILD_DIR)/tindlewick
+
+bench: build
+	@for b in $(BUILD_DIR)/bench/bench_*; do [ -x "$$b" ] && "$$b"; done
+
+# Sanitizer build in its own folder (AddressSanitizer + UndefinedBehaviorSanitizer).
+asan: deps
+	@cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKITE_SANITIZE=ON >/dev/null
+	@cmake --build build-asan -j $(JOBS)
+
+clean:
+	rm -rf $(BUILD_DIR) build-asan

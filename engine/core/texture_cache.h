@@ -1,0 +1,42 @@
+// texture_cache.h - pictures by file name, decoded once and shared.
+//
+// PNG files are decoded with libspng on first use, converted to RGBA8888 and
+// premultiplied by alpha. Sizes are known without any GPU, so layout and hit tests
+// work in headless runs. A missing or corrupt file gives one clear error naming the
+// file and an empty (0 x 0) texture that draws nothing; it is not retried.
+#pragma once
+
+#include <mutex>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "core/texture.h"
+
+namespace kite {
+
+class TextureCache {
+public:
+    static TextureCache& instance();
+
+    // Folder that relative file names are looked up in.
+    void setAssetRoot(std::string folder);
+    const std::string& assetRoot() const { return root_; }
+    // Full path of an asset file name.
+    std::string resolve(const std::string& file) const;
+
+    // The texture for a picture file; never null (empty on failure).
+    TexturePtr get(const std::string& file);
+    // Registers a texture made in memory under a name.
+    void add(const std::string& name, TexturePtr texture);
+    // Every texture held, for re-upload after a GL context loss.
+    std::vector<TexturePtr> all() const;
+    void clear();
+
+private:
+    std::string root_;
+    mutable std::mutex mutex_;
+    std::unordered_map<std::string, TexturePtr> textures_;
+};
+
+}  // namespace kite
