@@ -1,0 +1,238 @@
+// key_value_store.cpp - the settings store: a map in memory, a JSON object on disk.
+#include "store/key_value_store.h"
+
+#include <cerrno>
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+#include <limits>
+#include <nlohmann/json.hpp>
+
+#include "core/files.h"
+#include "core/log.h"
+#include "core/trace.h"
+
+namespace kite {
+namespace {
+
+using Json = nlohmann::json;
+
+const char* typeName(const std::variant<bool, int, float>& v) {
+    static constexpr const char* kNames[] = {"bool", "int", "float"};
+    return kNames[v.index()];
+}
+
+// The JSON value of a float: its shortest decimal form, so 0.1f is written 0.1.
+// nlohmann writes a float-typed number with a decimal point or exponent (1.0, 1e+20),
+// which keeps it a float when read back.
+Json floatJson(float value) {
+    char text[32];
+    const auto result = std::to_chars(text, text + sizeof text - 1, value);
+    *result.ptr = '\0';
+    return Json(std::strtod(text, nullptr));
+}
+
+// Reads one JSON value as a stored value; false for a type the store does not hold.
+template <typename Value>
+bool fromJson(const Json& j, Value& out) {
+    if (j.is_boolean()) {
+        out = j.get<bool>();
+        return true;
+    }
+    if (j.is_number_integer()) {
+        // Unsigned and signed 64-bit values alike, checked against int's range.
+        if (j.is_number_unsigned()) {
+            const auto u = j.get<uint64_t>();
+            if (u > static_cast<uint64_t>(std::numeric_limits<int>::max())) return false;
+            out = static_cast<int>(u);
+            return true;
+        }
+        const auto i = j.get<int64_t>();
+        if (i < std::numeric_limits<int>::min() || i > std::numeric_limits<int>::max())
+            return false;
+        out = static_cast<int>(i);
+        return true;
+    }
+    if (j.is_number_float()) {
+        const auto f = static_cast<float>(j.get<double>());
+        if (!std::isfinite(f)) return false;
+        out = f;
+        return true;
+    }
+    return false;
+}
+
+struct Loaded {
+    std::map<std::string, std::variant<bool, int, float>> values;
+    std::string problem;  // empty when the whole file was usable
+};
+
+Loaded load(const std::string& path) {
+    Loaded loaded;
+    std::string text, why;
+    if (!readFile(path, text, &why)) {
+        if (errno != ENOENT) loaded.problem = "unreadable (" + why + ")";
+        return loaded;
+    }
+    const Json root = Json::parse(text, nullptr, false);
+    if (root.is_discarded()) {
+        loaded.problem = text.empty() ? "empty" : "not valid JSON";
+        return loaded;
+    }
+    if (!root.is_object()) {
+        loaded.problem = "not a JSON object";
+        return loaded;
+    }
+    int bad = 0;
+    std::string firstBad;
+    for (const auto& [key, j] : root.items()) {
+        std::variant<bool, int, float> value;
+        if (fromJson(j, value)) {
+            loaded.values.emplace(key, value);
+        } else if (bad++ == 0) {
+            firstBad = key;
+        }
+    }
+    if (bad > 0)
+        loaded.problem = std::to_string(bad) + " value(s) of an unusable type, first \"" +
+                         firstBad + "\"";
+    return loaded;
+}
+
+std::string serialize(const std::map<std::string, std::variant<bool, int, float>>& values) {
+    Json root = Json::object();
+    for (const auto& [key, value] : values) {
+        if (const bool* b = std::get_if<bool>(&value)) root[key] = *b;
+        else if (const int* i = std::get_if<int>(&value)) root[key] = *i;
+        else root[key] = floatJson(std::get<float>(value));
+    }
+    return root.dump(2) + "\n";
+}
+
+}  // namespace
+
+KeyValueStore& KeyValueStore::instance() {
+    // The trace registry must outlive the store, whose destructor may log.
+    traceActive();
+    static KeyValueStore store;
+    return store;
+}
+
+std::string KeyValueStore::defaultPath() {
+    const char* xdg = std::getenv("XDG_DATA_HOME");
+    std::string base;
+    if (xdg && xdg[0] == '/') {
+        base = xdg;
+    } else if (const char* home = std::getenv("HOME"); home && home[0]) {
+        base = std::string(home) + "/.local/share";
+    } else {
+        base = ".";
+    }
+    return base + "/tindlewick/settings.json";
+}
+
+bool KeyValueStore::pending() const {
+    std::lock_guard lock(mutex_);
+    return dirty_ && !path_.empty();
+}
+
+KeyValueStore::~KeyValueStore() {
+    if (pending()) write(false);
+}
+
+bool KeyValueStore::open(const std::string& path) {
+    if (pending()) write(false);
+    std::lock_guard writeLock(writeMutex_);
+    Loaded loaded = load(path);
+    if (!loaded.problem.empty())
+        logError("settings store \"%s\" is %s: using defaults; the file is rewritten at the "
+                 "next flush",
+                 path.c_str(), loaded.problem.c_str());
+    std::lock_guard lock(mutex_);
+    path_ = path;
+    values_ = std::move(loaded.values);
+    dirty_ = !loaded.problem.empty();
+    return loaded.problem.empty();
+}
+
+std::string KeyValueStore::path() const {
+    std::lock_guard lock(mutex_);
+    return path_;
+}
+
+KeyValueStore::Value KeyValueStore::read(const std::string& key) const {
+    std::lock_guard lock(mutex_);
+    auto it = values_.find(key);
+    return it == values_.end() ? Value{false} : it->second;
+}
+
+bool KeyValueStore::getBool(const std::string& key) const {
+    return std::visit([](auto v) { return v != 0; }, read(key));
+}
+
+int KeyValueStore::getInt(const std::string& key) const {
+    return std::visit([](auto v) { return static_cast<int>(v); }, read(key));
+}
+
+float KeyValueStore::getFloat(const std::string& key) const {
+    return std::visit([](auto v) { return static_cast<float>(v); }, read(key));
+}
+
+bool KeyValueStore::contains(const std::string& key) const {
+    std::lock_guard lock(mutex_);
+    return values_.count(key) > 0;
+}
+
+void KeyValueStore::set(const std::string& key, Value value) {
+    std::lock_guard lock(mutex_);
+    values_[key] = value;
+    dirty_ = true;
+    // Emitted under the lock so the trace order is the order the values took effect.
+    std::visit([&](auto v) { emitTrace("store", {{"op", "set"}, {"key", key},
+                                                 {"type", typeName(value)}, {"value", v}}); },
+               value);
+}
+
+void KeyValueStore::setBool(const std::string& key, bool value) { set(key, value); }
+void KeyValueStore::setInt(const std::string& key, int value) { set(key, value); }
+
+void KeyValueStore::setFloat(const std::string& key, float value) {
+    if (!std::isfinite(value)) {
+        reportAssert(("settings store: non-finite float for \"" + key + "\" ignored").c_str(),
+                     __func__, __LINE__);
+        return;
+    }
+    set(key, value);
+}
+
+void KeyValueStore::clear() {
+    std::lock_guard lock(mutex_);
+    values_.clear();
+    dirty_ = true;
+}
+
+bool KeyValueStore::flush() { return write(true); }
+
+bool KeyValueStore::write(bool traced) {
+    std::lock_guard writeLock(writeMutex_);
+    std::string path, text;
+    {
+        std::lock_guard lock(mutex_);
+        if (traced) emitTrace("store", {{"op", "flush"}});
+        if (path_.empty()) return true;
+        path = path_;
+        text = serialize(values_);
+        dirty_ = false;
+    }
+    std::string why;
+    if (makeFolders(folderOf(path), &why) &&
+        writeFileAtomic(path, text.data(), text.size(), &why))
+        return true;
+    logError("settings store \"%s\" could not be written (%s); the old file is kept",
+             path.c_str(), why.c_str());
+    std::lock_guard lock(mutex_);
+    dirty_ = true;
+    return false;
+}
+
+}  // namespace kite
