@@ -1,0 +1,218 @@
+// script.cpp - the script parser (one table row per command) and the line writer
+// the recorder uses.
+#include "runner/script.h"
+
+#include <array>
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+
+#include "runner/numbers.h"
+
+namespace kite::runner {
+namespace {
+
+// How a command's arguments look after its name.
+enum class Args { Numbers, HostCall, File };
+
+struct CommandSpec {
+    std::string_view name;
+    std::string_view signature;  // argument names for messages; "[F]" is an optional finger
+    Args args;
+    int numbers;  // required numeric arguments
+    bool finger;  // an optional finger follows the numbers
+    CommandKind kind;
+    InputKind input;  // for CommandKind::Event
+};
+
+constexpr CommandSpec kCommands[] = {
+    {"wait", "S", Args::Numbers, 1, false, CommandKind::Wait, {}},
+    {"down", "X Y [F]", Args::Numbers, 2, true, CommandKind::Event, InputKind::Down},
+    {"move", "X Y [F]", Args::Numbers, 2, true, CommandKind::Event, InputKind::Move},
+    {"up", "X Y [F]", Args::Numbers, 2, true, CommandKind::Event, InputKind::Up},
+    {"tap", "X Y", Args::Numbers, 2, false, CommandKind::Tap, {}},
+    {"drag", "X1 Y1 X2 Y2 S", Args::Numbers, 5, false, CommandKind::Drag, {}},
+    {"back", "", Args::Numbers, 0, false, CommandKind::Event, InputKind::Back},
+    {"tilt", "X Y Z", Args::Numbers, 3, false, CommandKind::Event, InputKind::Tilt},
+    {"background", "", Args::Numbers, 0, false, CommandKind::Event, InputKind::Background},
+    {"foreground", "", Args::Numbers, 0, false, CommandKind::Event, InputKind::Foreground},
+    {"host", "NAME [TEXT]", Args::HostCall, 0, false, CommandKind::Event, InputKind::Host},
+    {"shot", "FILE", Args::File, 0, false, CommandKind::Shot, {}},
+    {"dump", "FILE", Args::File, 0, false, CommandKind::Dump, {}},
+};
+
+const CommandSpec* findCommand(std::string_view name) {
+    for (const CommandSpec& spec : kCommands)
+        if (spec.name == name) return &spec;
+    return nullptr;
+}
+
+bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\f' || c == '\v'; }
+
+std::string_view trim(std::string_view s) {
+    while (!s.empty() && isBlank(s.front())) s.remove_prefix(1);
+    while (!s.empty() && isBlank(s.back())) s.remove_suffix(1);
+    return s;
+}
+
+// Splits off the first blank-separated word; `rest` is what follows, trimmed.
+std::string_view firstWord(std::string_view s, std::string_view& rest) {
+    s = trim(s);
+    size_t end = 0;
+    while (end < s.size() && !isBlank(s[end])) ++end;
+    rest = trim(s.substr(end));
+    return s.substr(0, end);
+}
+
+std::vector<std::string_view> words(std::string_view s) {
+    std::vector<std::string_view> out;
+    for (std::string_view rest; !(s = trim(s)).empty(); s = rest) out.push_back(firstWord(s, rest));
+    return out;
+}
+
+std::string argName(const CommandSpec& spec, size_t index) {
+    std::vector<std::string_view> names = words(spec.signature);
+    return index < names.size() ? std::string(names[index]) : std::string("argument");
+}
+
+std::string usageOf(const CommandSpec& spec) {
+    return spec.signature.empty() ? std::string(spec.name) + " takes no arguments"
+                                  : std::string(spec.name) + " takes " + std::string(spec.signature);
+}
+
+// Fills `cmd` from the numeric arguments; returns the error text or "".
+std::string parseNumbers(const CommandSpec& spec, std::string_view rest, Command& cmd) {
+    const std::vector<std::string_view> args = words(rest);
+    const size_t most = static_cast<size_t>(spec.numbers) + (spec.finger ? 1 : 0);
+    if (args.size() < static_cast<size_t>(spec.numbers))
+        return std::string(spec.name) + " needs " + std::string(spec.signature);
+    if (args.size() > most) return usageOf(spec) + ", got " + std::to_string(args.size()) + " arguments";
+    std::array<double, 5> v{};
+    for (int i = 0; i < spec.numbers; ++i)
+        if (!parseNumber(args[static_cast<size_t>(i)], v[static_cast<size_t>(i)]))
+            return std::string(spec.name) + ": " + argName(spec, static_cast<size_t>(i)) + " \"" +
+                   std::string(args[static_cast<size_t>(i)]) + "\" is not a number";
+    int finger = 0;
+    if (args.size() == most && spec.finger) {
+        int64_t f = -1;
+        const std::string_view text = args.back();
+        if (!parseInteger(text, f) || f < 0 || f >= kMaxFingers)
+            return std::string(spec.name) + ": finger \"" + std::string(text) +
+                   "\" is not a whole number from 0 to " + std::to_string(kMaxFingers - 1);
+        finger = static_cast<int>(f);
+    }
+    switch (spec.kind) {
+        case CommandKind::Wait: cmd.seconds = v[0]; break;
+        case CommandKind::Tap: cmd.x1 = v[0], cmd.y1 = v[1]; break;
+        case CommandKind::Drag:
+            cmd.x1 = v[0], cmd.y1 = v[1], cmd.x2 = v[2], cmd.y2 = v[3], cmd.seconds = v[4];
+            break;
+        default:
+            cmd.event.x = v[0], cmd.event.y = v[1], cmd.event.z = v[2];
+            cmd.event.finger = finger;
+            break;
+    }
+    if ((spec.kind == CommandKind::Wait || spec.kind == CommandKind::Drag) && cmd.seconds < 0)
+        return std::string(spec.name) + ": S must not be negative";
+    return {};
+}
+
+std::string parseHostCall(std::string_view rest, const std::vector<HostCallbackName>& known,
+                          Command& cmd) {
+    std::string_view text;
+    const std::string_view name = firstWord(rest, text);
+    if (name.empty()) return "host needs NAME [TEXT]";
+    const HostCallbackName* match = nullptr;
+    for (const HostCallbackName& k : known)
+        if (k.name == name) match = &k;
+    if (!known.empty() && !match) {
+        std::string names;
+        for (const HostCallbackName& k : known) names += (names.empty() ? "" : ", ") + k.name;
+        return "host: unknown callback \"" + std::string(name) + "\" (known: " + names + ")";
+    }
+    if (match && match->needsText && text.empty()) return "host " + std::string(name) + " needs TEXT";
+    cmd.event.name = name;
+    cmd.event.text = text;
+    cmd.event.hasText = !text.empty();
+    return {};
+}
+
+std::string formatNumber(double v) {
+    char buf[64];
+    const auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v);
+    return ec == std::errc() ? std::string(buf, end) : std::string("0");
+}
+
+}  // namespace
+
+int64_t framesFor(double seconds, int framesPerSecond) {
+    return static_cast<int64_t>(std::llround(seconds * framesPerSecond));
+}
+
+ScriptResult parseScript(std::string_view text, const std::vector<HostCallbackName>& hostNames) {
+    ScriptResult result;
+    int lineNo = 0;
+    while (!text.empty()) {
+        const size_t nl = text.find('\n');
+        const std::string_view line = trim(text.substr(0, nl));
+        text = nl == std::string_view::npos ? std::string_view() : text.substr(nl + 1);
+        ++lineNo;
+        if (line.empty() || line.front() == '#') continue;
+
+        std::string_view rest;
+        const std::string_view name = firstWord(line, rest);
+        const CommandSpec* spec = findCommand(name);
+        if (!spec) {
+            result.error = "line " + std::to_string(lineNo) + ": unknown command \"" + std::string(name) + "\"";
+            return result;
+        }
+        Command cmd;
+        cmd.kind = spec->kind;
+        cmd.line = lineNo;
+        cmd.event.kind = spec->input;
+        std::string error;
+        switch (spec->args) {
+            case Args::Numbers: error = parseNumbers(*spec, rest, cmd); break;
+            case Args::HostCall: error = parseHostCall(rest, hostNames, cmd); break;
+            case Args::File:
+                if (rest.empty()) error = std::string(spec->name) + " needs FILE";
+                cmd.file = rest;
+                break;
+        }
+        if (!error.empty()) {
+            result.error = "line " + std::to_string(lineNo) + ": " + error;
+            return result;
+        }
+        result.commands.push_back(std::move(cmd));
+    }
+    return result;
+}
+
+std::string formatEvent(const InputEvent& e) {
+    const auto point = [&](const char* name) {
+        std::string s = std::string(name) + " " + formatNumber(e.x) + " " + formatNumber(e.y);
+        if (e.finger != 0) s += " " + std::to_string(e.finger);
+        return s;
+    };
+    switch (e.kind) {
+        case InputKind::Down: return point("down");
+        case InputKind::Move: return point("move");
+        case InputKind::Up: return point("up");
+        case InputKind::Back: return "back";
+        case InputKind::Tilt:
+            return "tilt " + formatNumber(e.x) + " " + formatNumber(e.y) + " " + formatNumber(e.z);
+        case InputKind::Background: return "background";
+        case InputKind::Foreground: return "foreground";
+        case InputKind::Host: return "host " + e.name + (e.hasText ? " " + e.text : "");
+    }
+    return "#";
+}
+
+std::string formatWait(int64_t frames, int framesPerSecond) {
+    // Six decimals: rounding back to whole frames gives the same count for any rate <= 1000.
+    char buf[48];
+    std::snprintf(buf, sizeof buf, "wait %.6f", static_cast<double>(frames) / framesPerSecond);
+    return buf;
+}
+
+}  // namespace kite::runner
