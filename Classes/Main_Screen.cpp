@@ -1,0 +1,206 @@
+// Main_Screen.cpp - the title screen's build, idle motion, touches and back key.
+#include "Main_Screen.h"
+
+#include <array>
+
+#include "Level_Screen.h"
+#include "audio/audio.h"
+#include "clouds.h"
+#include "core/actions.h"
+#include "core/director.h"
+#include "core/log.h"
+#include "core/random.h"
+#include "effects.h"
+#include "globals.h"
+#include "layout.h"
+#include "platform/host_bridge.h"
+#include "scene_registry.h"
+#include "store/key_value_store.h"
+
+TW_REGISTER_SCREEN(Main_Screen);
+
+namespace {
+
+constexpr const char* kSpokenTitle = "tindlewick.mp3";
+constexpr const char* kClick = "Other button.mp3";
+
+// One shrink-and-grow pulse of a button (0.1 s each way).
+kite::Action* pulse() {
+    return kite::Sequence::create(kite::ScaleTo::create(0.1f, designScale(0.5f)),
+                                  kite::ScaleTo::create(0.1f, designScale(1.0f)));
+}
+
+kite::Action* forever(kite::Action* steps) { return kite::RepeatForever::create(steps); }
+
+kite::Action* bounceTo(float seconds, float x, float y) {
+    return kite::EaseBounceOut::create(kite::MoveTo::create(seconds, designPoint(x, y)));
+}
+
+kite::Action* jumpInPlace(float seconds, float height, int jumps) {
+    return kite::JumpBy::create(seconds, {0, 0}, height * POSY(), jumps);
+}
+
+}  // namespace
+
+const char* titlePictureFor(int languageId) {
+    static constexpr std::array<const char*, 10> kTitles = {
+        "Chinese(Simplified).png", "French.png", "German.png", "Spanish.png", "Russian.png",
+        "Korean.png",              "Japanese.png", "Dutch.png", "Arabic.png", "Hindi.png"};
+    if (languageId < 0 || languageId >= static_cast<int>(kTitles.size())) return "title.png";
+    return kTitles[static_cast<size_t>(languageId)];
+}
+
+void decideLanguage() {
+    kite::KeyValueStore& store = kite::KeyValueStore::instance();
+    if (store.getBool(kKeyIsLocalAppLanguage)) {
+        LanguageID = store.getInt(kKeyMyMultiLanguageID);
+        kite::logLine("LanguageID IsLocalAppLanguage true %d", LanguageID);
+    } else {
+        LanguageID = 10;
+        kite::logLine("LanguageID IsLocalAppLanguage false %d", LanguageID);
+    }
+    demoClass::My_LanguageCodeIs(10);
+}
+
+Main_Screen* Main_Screen::create() { return kite::make<Main_Screen>(); }
+
+kite::Scene* Main_Screen::scene() { return wrapScreen<Main_Screen>("Main_Screen"); }
+
+bool Main_Screen::init() {
+    decideLanguage();
+    setBackKeyEnabled(true);
+    setTouchEnabled(true);
+    demoClass::setMultiTouchOn(false);
+    demoClass::Show_Banner();
+    demoClass::ZeltPromotion_ShowMoreButton();
+    demoClass::ZeltPromotion_ShowHomeScreenPopup(true);
+
+    sky_ = addSprite(*this, "sky.png", 512, 384, 1, fullScale());
+    ground_ = addSprite(*this, "bg.png", 512, 384, 3, fullScale());
+    shadow_ = addSprite(*this, "baby-shadow.png", 427, 294, 3, uniformScale(1.5f));
+    addMusicButton();
+    kite::audio().setBackgroundMusicVolume(screenMusicVolume());
+
+    decideLanguage();
+    title_ = addSprite(*this, titlePictureFor(LanguageID), 761, 1500, 4, fullScale());
+    title_->runAction(bounceTo(1.5f, 761, 463));
+
+    addToys();
+    addPlayButton();
+    startClouds(*this);
+    addBaby();
+    kite::audio().playEffect(kSpokenTitle);
+    GoogleAnalytics::sendScreen("Tindlewick_Main_Screen");
+    schedule(&Main_Screen::pollZoom);
+    setupViewZoom(*this);
+    return true;
+}
+
+void Main_Screen::addMusicButton() {
+    musicButton_ = addSprite(*this, music == 1 ? "sound-on.png" : "sound-off.png", 1200, 152, 3,
+                             uniformScale(1));
+    musicButton_->runAction(bounceTo(4, 877, 152));
+    musicButton_->runAction(forever(kite::Sequence::create(
+        pulse(), jumpInPlace(2, 10, 2), kite::DelayTime::create(3))));
+}
+
+void Main_Screen::addToys() {
+    toy_ = addSprite(*this, "toy.png", 987, 270, 3, fullScale());
+    toy_->runAction(forever(kite::Sequence::create(jumpInPlace(2, 30, 3), kite::DelayTime::create(3))));
+
+    toyCar_ = addSprite(*this, "toy1.png", 1000, 100, 3, fullScale());
+    toyCar_->runAction(forever(kite::Sequence::create(
+        kite::MoveTo::create(8, designPoint(1000, 100)), kite::MoveTo::create(8, designPoint(75, 106)),
+        kite::FlipX::create(true), kite::MoveTo::create(8, designPoint(550, 229)),
+        kite::MoveTo::create(8, designPoint(973, 94)), kite::FlipX::create(false),
+        kite::DelayTime::create(0.5f))));
+
+    secondToy_ = addSprite(*this, "toy-2.png", 19, 195, 3, fullScale());
+    gift_ = addSprite(*this, "gift.png", 186, 163, 3, fullScale());
+
+    balloons_ = addSprite(*this, "balloons.png", 904, 535, 3, fullScale());
+    balloons_->runAction(forever(kite::Sequence::create(
+        kite::MoveTo::create(2, designPoint(895, 535)), kite::MoveTo::create(2, designPoint(915, 535)))));
+
+    // The single balloon's start is left at the origin; its loop brings it in.
+    balloon_ = addSprite(*this, "balloon2.png", 0, 0, 2, fullScale());
+    balloon_->runAction(forever(kite::Sequence::create(
+        kite::MoveTo::create(8, designPoint(171, 467)), kite::MoveTo::create(8, designPoint(178, 800)),
+        kite::Place::create(designPoint(178, 261)))));
+}
+
+void Main_Screen::addPlayButton() {
+    playButton_ = addSprite(*this, "play.png", 1200, 178, 3, uniformScale(1));
+    playButton_->runAction(bounceTo(3, 699, 178));
+    playButton_->runAction(forever(kite::Sequence::create(
+        kite::RotateTo::create(2, 10), kite::RotateTo::create(2, -10), kite::RotateTo::create(0.1f, 0))));
+}
+
+void Main_Screen::addBaby() {
+    baby_ = addSkeleton(*this, "toy view.json", "toy view.atlas", 360, 111, 4, 0.5f);
+    chooseBabyAnimation();
+    schedule(&Main_Screen::chooseBabyAnimation, 5.0f);
+}
+
+void Main_Screen::chooseBabyAnimation() {
+    struct Choice {
+        const char* once;
+        const char* loop;
+    };
+    static constexpr std::array<Choice, 4> kChoices = {{
+        {"clapping_ani", "happy_idle_eyeblink"},
+        {"final_happy_eyeblink", "happy_idle_eyeblink"},
+        {"final_extra_smile", "happy_idle"},
+        {"eyeball_rotation_happy", "happy_idle"},
+    }};
+    const Choice& choice = kChoices[kite::random().uniform(4)];
+    playOnceThenLoop(baby_, choice.once, choice.loop);
+}
+
+void Main_Screen::pollZoom() { pollViewZoom(*this); }
+
+void Main_Screen::touchBegan(kite::Vec2 point) {
+    if (hits(*musicButton_, point)) toggleMusic();
+    if (hits(*title_, point) && title_->numberOfRunningActions() == 0) wobbleTitle();
+    if (hits(*playButton_, point)) pressPlay();
+}
+
+void Main_Screen::toggleMusic() {
+    musicButton_->runAction(pulse());
+    if (music == 1) {
+        musicButton_->setTexture("sound-off.png");
+        music = 0;
+    } else {
+        kite::audio().playEffect(kClick);
+        musicButton_->setTexture("sound-on.png");
+        music = 1;
+    }
+    kite::audio().setBackgroundMusicVolume(screenMusicVolume());
+}
+
+void Main_Screen::wobbleTitle() {
+    kite::audio().playEffect(kSpokenTitle);
+    title_->runAction(kite::Sequence::create(
+        kite::RotateTo::create(0.2f, -10), kite::RotateTo::create(0.2f, 10),
+        kite::RotateTo::create(0.2f, -5), kite::RotateTo::create(0.2f, 5),
+        kite::RotateTo::create(0.2f, 0), kite::DelayTime::create(0.5f)));
+}
+
+void Main_Screen::pressPlay() {
+    kite::audio().playEffect("SFX_sparcle tap.mp3");
+    const kite::Vec2 at = playButton_->position() + kite::Vec2{0, 40 * POSY()};
+    spawnParticles(*this, "Dirt_Clining_Particals.plist", at, 10);
+    setTouchEnabled(false);
+    playButton_->runAction(kite::Sequence::create(pulse(), jumpInPlace(1, 7, 2)));
+    kite::audio().playEffect("play button.mp3");
+    scheduleOnce(&Main_Screen::openSelection, 1.3f);
+}
+
+void Main_Screen::openSelection() {
+    kite::Director::instance().replaceScene(Level_Screen::scene());
+}
+
+void Main_Screen::onBackKey() {
+    kite::logLine("Open Web View......");
+    demoClass::BackKey();
+}
