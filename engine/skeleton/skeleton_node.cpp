@@ -1,0 +1,70 @@
+// skeleton_node.cpp - SkeletonNode: placement from the setup bounds, slot drawing.
+#include "skeleton/skeleton_node.h"
+
+#include <algorithm>
+
+namespace kite {
+namespace {
+
+// Offset that puts the setup bounds' lower-left corner at the node's origin.
+Affine rootPlacement(const std::shared_ptr<const SkeletonAsset>& asset) {
+    if (!asset) return {};
+    const Rect& b = asset->data.setupBounds;
+    return Affine::translation(b.size.width > 0 ? -b.minX() : 0, b.size.height > 0 ? -b.minY() : 0);
+}
+
+uint8_t channel(float v) { return static_cast<uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); }
+
+}  // namespace
+
+SkeletonNode* SkeletonNode::create(const std::string& jsonFile, const std::string& atlasFile,
+                                   float scale) {
+    return make<SkeletonNode>(loadSkeletonAsset(jsonFile, atlasFile, scale), jsonFile);
+}
+
+SkeletonNode::SkeletonNode(std::shared_ptr<const SkeletonAsset> asset, const std::string& jsonFile)
+    : SkeletonRig(asset, jsonFile, rootPlacement(asset)) {}
+
+bool SkeletonNode::init() {
+    if (const SkeletonAsset* a = asset()) {
+        const Rect& b = a->data.setupBounds;
+        setContentSize(b.size);
+        setAnchorPoint({b.size.width > 0 ? -b.minX() / b.size.width : 0,
+                        b.size.height > 0 ? -b.minY() / b.size.height : 0});
+    }
+    scheduleUpdate();
+    return true;  // a skeleton that failed to load still makes a (blank) node
+}
+
+void SkeletonNode::draw(Canvas& canvas, const Affine& world) {
+    const Pose* p = pose();
+    if (!p) return;
+    const SkeletonAsset& a = *asset();
+    const Color3B tint = color();
+    const float alpha = static_cast<float>(opacity()) / 255.0f;
+    const float tr = tint.r / 255.0f, tg = tint.g / 255.0f, tb = tint.b / 255.0f;
+    int page = -1;
+    auto flush = [&] {
+        if (!scratch_.empty()) canvas.drawQuads(a.pages[static_cast<size_t>(page)].get(), kBlendPremultiplied, scratch_);
+        scratch_.clear();
+    };
+    for (size_t i = 0; i < p->slots().size(); ++i) {
+        const SlotState& slot = p->slots()[i];
+        if (slot.attachment < 0) continue;
+        const SkinPicture& pic = a.data.pictures[static_cast<size_t>(slot.attachment)];
+        if (pic.page < 0) continue;
+        const float ca = std::clamp(slot.color.a * pic.color.a * alpha, 0.0f, 1.0f);
+        if (ca <= 0) continue;
+        if (pic.page != page) flush(), page = pic.page;
+        const Color4B c{channel(slot.color.r * pic.color.r * tr * ca), channel(slot.color.g * pic.color.g * tg * ca),
+                        channel(slot.color.b * pic.color.b * tb * ca), channel(ca)};
+        const Affine m = world * p->bones()[static_cast<size_t>(a.data.slots[i].bone)].world;
+        for (size_t k = 0; k < 4; ++k) {
+            const Vec2 v = m.apply(pic.corners[k]);
+            scratch_.push_back({v.x, v.y, pic.uvs[k].x, pic.uvs[k].y, c});
+        }
+    }
+    flush();
+}
+
+}  // namespace kite
