@@ -11,72 +11,49 @@ namespace {
 
 using Apply = std::string (*)(Options&, std::string_view);
 
+// An option is a switch (flag), a plain text value (text) or a checked value (apply).
 struct OptionSpec {
     std::string_view name;
-    bool takesValue;
-    bool headlessOnly;
-    Apply apply;
+    bool headlessOnly = false;
+    bool Options::*flag = nullptr;
+    std::string Options::*text = nullptr;
+    Apply apply = nullptr;
+    bool takesValue() const { return flag == nullptr; }
 };
 
 std::string quoted(std::string_view s) { return "\"" + std::string(s) + "\""; }
 
 const OptionSpec kOptions[] = {
-    {"--headless", false, false, [](Options& o, std::string_view) {
-         o.headless = true;
-         return std::string();
-     }},
-    {"--help", false, false, [](Options& o, std::string_view) {
-         o.help = true;
-         return std::string();
-     }},
-    {"--assets", true, false, [](Options& o, std::string_view v) {
-         o.assets = v;
-         return std::string();
-     }},
-    {"--store", true, false, [](Options& o, std::string_view v) {
-         o.store = v;
-         return std::string();
-     }},
-    {"--set", true, false, [](Options& o, std::string_view v) {
+    {.name = "--headless", .flag = &Options::headless},
+    {.name = "--help", .flag = &Options::help},
+    {.name = "--assets", .text = &Options::assets},
+    {.name = "--store", .text = &Options::store},
+    {.name = "--scene", .text = &Options::scene},
+    {.name = "--trace", .text = &Options::trace},
+    {.name = "--record", .text = &Options::record},
+    {.name = "--shot", .text = &Options::shot},
+    {.name = "--script", .headlessOnly = true, .text = &Options::script},
+    {.name = "--render", .headlessOnly = true, .flag = &Options::render},
+    {.name = "--set", .apply = [](Options& o, std::string_view v) {
          StoreSetting s;
          std::string error = parseStoreSetting(v, s);
          if (error.empty()) o.sets.push_back(std::move(s));
          return error;
      }},
-    {"--seed", true, false, [](Options& o, std::string_view v) {
+    {.name = "--seed", .apply = [](Options& o, std::string_view v) {
          if (!parseUnsigned(v, o.seed)) return quoted(v) + " is not a whole number from 0 up";
          o.seedGiven = true;
          return std::string();
      }},
-    {"--scene", true, false, [](Options& o, std::string_view v) {
-         o.scene = v;
-         return std::string();
-     }},
-    {"--script", true, true, [](Options& o, std::string_view v) {
-         o.script = v;
-         return std::string();
-     }},
-    {"--seconds", true, false, [](Options& o, std::string_view v) {
+    {.name = "--seconds", .apply = [](Options& o, std::string_view v) {
          if (!parseNumber(v, o.seconds) || o.seconds < 0)
              return quoted(v) + " is not a number of seconds from 0 up";
          o.secondsGiven = true;
          return std::string();
      }},
-    {"--trace", true, false, [](Options& o, std::string_view v) {
-         o.trace = v;
-         return std::string();
-     }},
-    {"--render", false, true, [](Options& o, std::string_view) {
-         o.render = true;
-         return std::string();
-     }},
-    {"--monkey", true, true, [](Options& o, std::string_view v) {
+    {.name = "--monkey", .headlessOnly = true, .apply = [](Options& o, std::string_view v) {
          if (!parseInteger(v, o.monkey) || o.monkey < 0)
              return quoted(v) + " is not a whole number from 0 up";
-         return std::string();
-     }},
-    {"--record", true, false, [](Options& o, std::string_view v) {
-         o.record = v;
          return std::string();
      }},
 };
@@ -128,15 +105,15 @@ OptionsResult parseOptions(const std::vector<std::string_view>& args) {
                                                      : "unexpected argument " + quoted(args[i]);
             return result;
         }
-        std::string_view value;
-        if (spec->takesValue) {
-            if (i + 1 >= args.size()) {
-                result.error = std::string(spec->name) + " needs a value";
-                return result;
-            }
-            value = args[++i];
+        if (spec->takesValue() && i + 1 >= args.size()) {
+            result.error = std::string(spec->name) + " needs a value";
+            return result;
         }
-        if (std::string error = spec->apply(result.options, value); !error.empty()) {
+        if (spec->flag) {
+            result.options.*spec->flag = true;
+        } else if (spec->text) {
+            result.options.*spec->text = args[++i];
+        } else if (std::string error = spec->apply(result.options, args[++i]); !error.empty()) {
             result.error = std::string(spec->name) + ": " + error;
             return result;
         }
@@ -168,6 +145,7 @@ std::string usage(std::string_view program) {
            "  --trace FILE          write the trace (JSON Lines), - for standard output\n"
            "  --seconds S           headless: run S more seconds after the script;\n"
            "                        window: quit after S seconds\n"
+           "  --shot FILE           write the last frame as a PNG at the end of the run\n"
            "headless only:\n"
            "  --script FILE         input script, - for standard input\n"
            "  --render              draw every frame (a shot command implies it)\n"

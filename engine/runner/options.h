@@ -36,6 +36,7 @@ struct Options {
     bool render = false;
     int64_t monkey = 0;
     std::string record;
+    std::string shot;                  // the last frame as a PNG at the end of the run
 };
 
 struct OptionsResult {

@@ -1,0 +1,229 @@
+// runner.cpp - checks before launch, the headless run and the window run.
+#include "runner/runner.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <iostream>
+#include <iterator>
+#include <stdexcept>
+
+#include "core/director.h"
+#include "core/files.h"
+#include "platform/window.h"
+#include "render/renderer.h"
+#include "runner/options.h"
+#include "runner/player.h"
+#include "runner/recorder.h"
+#include "runner/script.h"
+#include "runner/session.h"
+#include "runner/trace_writer.h"
+
+namespace kite::runner {
+namespace {
+
+constexpr const char* kProgram = "tindlewick";
+
+int complain(int status, const std::string& message) {
+    std::cerr << kProgram << ": " << message << "\n";
+    return status;
+}
+
+// Everything checked and opened before launch.
+struct Prepared {
+    std::vector<Command> script;
+    std::unique_ptr<TraceWriter> trace;
+    std::unique_ptr<ScriptRecorder> recorder;
+};
+
+std::string joinedScreens(const GameHooks& hooks) {
+    std::string out;
+    for (const std::string& name : hooks.screenNames ? hooks.screenNames() : std::vector<std::string>{})
+        out += (out.empty() ? "" : ", ") + name;
+    return out;
+}
+
+bool readScript(const std::string& path, std::string& text, std::string* error) {
+    if (path != "-") return readFile(path, text, error);
+    text.assign(std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>());
+    return true;
+}
+
+// The command line that replays a recording, for its header.
+std::string replayHeader(const Options& o) {
+    std::string line = std::string("replay: ") + kProgram + " --headless --seed " + std::to_string(o.seed);
+    if (!o.scene.empty()) line += " --scene " + o.scene;
+    for (const StoreSetting& s : o.sets) {
+        std::visit(
+            [&](auto v) {
+                using T = decltype(v);
+                line += " --set " + s.key + "=";
+                if constexpr (std::is_same_v<T, bool>) line += v ? "bool:true" : "bool:false";
+                else if constexpr (std::is_same_v<T, int>) line += "int:" + std::to_string(v);
+                else line += "float:" + std::to_string(v);
+            },
+            s.value);
+    }
+    line += " --script FILE";
+    if (!o.store.empty() || !o.headless)
+        line += "\nthe run started from the store " + (o.store.empty() ? std::string("of the user") : o.store) +
+                "; give --store a copy of it as it was to replay the same game";
+    return line;
+}
+
+// Returns 0 or the exit status of the first problem.
+int prepare(const Options& o, const GameHooks& hooks, const FrameClock& clock, Prepared& out) {
+    if (!o.scene.empty() && hooks.screenNames) {
+        const std::vector<std::string> names = hooks.screenNames();
+        if (std::find(names.begin(), names.end(), o.scene) == names.end())
+            return complain(kExitUsage, "--scene: no screen named \"" + o.scene + "\" (screens: " +
+                                            joinedScreens(hooks) + ")");
+    }
+    if (!o.script.empty()) {
+        std::string text, error;
+        if (!readScript(o.script, text, &error))
+            return complain(kExitUsage, "--script: cannot read " + o.script + ": " + error);
+        std::vector<HostCallbackName> names;
+        for (const HostCallback& cb : hooks.hostCallbacks) names.push_back({cb.name, cb.needsText});
+        ScriptResult parsed = parseScript(text, names);
+        if (!parsed.ok()) return complain(kExitUsage, "script " + o.script + " " + parsed.error);
+        out.script = std::move(parsed.commands);
+    }
+    std::string error;
+    if (!o.trace.empty() && !(out.trace = TraceWriter::open(o.trace, clock, &error)))
+        return complain(kExitUsage, "--trace: " + error);
+    if (!o.record.empty() && !(out.recorder = ScriptRecorder::open(o.record, replayHeader(o), &error)))
+        return complain(kExitUsage, "--record: " + error);
+    return kExitOk;
+}
+
+// The end of a run: the final shot, then the status.
+int conclude(Session& session, const Options& o, const Prepared& p, bool ok) {
+    if (!o.shot.empty()) ok = session.shot(o.shot) && ok;
+    session.finish();
+    if (p.trace && p.trace->failed()) return complain(kExitFailure, "writing the trace " + o.trace + " failed");
+    return ok ? kExitOk : complain(kExitFailure, "a shot or dump could not be written (see the error above)");
+}
+
+int runHeadless(const Options& o, const GameHooks& hooks) {
+    FrameClock clock;
+    Prepared p;
+    if (int status = prepare(o, hooks, clock, p)) return status;
+    Session session(hooks, clock);
+    session.setRecorder(p.recorder.get());
+    std::string error;
+    if (!session.start(o, AudioOutput::Null, &error)) return complain(kExitFailure, error);
+    if ((o.render || !o.shot.empty()) && !session.startRendering(&error)) return complain(kExitFailure, error);
+
+    bool ok = playScript(p.script, session);
+    Monkey(o.seed).play(o.monkey, session);
+    session.runFrames(framesFor(o.seconds, kFramesPerSecond));
+    if (session.hasQueued()) session.runFrame();  // events at the very end still arrive
+    return conclude(session, o, p, ok);
+}
+
+// Paces the session's fixed frames by the window's real time and turns the window's
+// input into session events.
+class WindowDriver final : public WindowListener {
+public:
+    WindowDriver(Session& session, Window& window, int64_t quitAfter)
+        : session_(session), window_(window), quitAfter_(quitAfter) {}
+
+    void frame(float dt) override {
+        // A stall (a dragged window, a debugger) must not turn into a burst of frames.
+        pending_ += std::min(static_cast<double>(dt), 0.25);
+        while (pending_ >= kFrameSeconds && !done()) {
+            session_.runFrame(false);
+            pending_ -= kFrameSeconds;
+        }
+        session_.draw();
+        if (done()) window_.quit();
+    }
+    void touches(TouchPhase phase, std::span<const TouchPoint> touches) override {
+        static constexpr InputKind kinds[] = {InputKind::Down, InputKind::Move, InputKind::Up, InputKind::Up};
+        for (const TouchPoint& t : touches) {
+            const Vec2 design = Director::instance().convertToGL({t.x, t.y});
+            InputEvent e;
+            e.kind = kinds[static_cast<int>(phase)];
+            e.x = design.x;
+            e.y = design.y;
+            e.finger = std::clamp(t.id, 0, kMaxFingers - 1);
+            session_.queue(e);
+        }
+    }
+    void backKey() override { session_.queue(plain(InputKind::Back)); }
+    void acceleration(double x, double y, double z) override {
+        InputEvent e = plain(InputKind::Tilt);
+        e.x = x, e.y = y, e.z = z;
+        session_.queue(e);
+    }
+    float accelerometerInterval() const override { return session_.accelerometerInterval(); }
+    void background() override { session_.queue(plain(InputKind::Background)); }
+    void foreground() override { session_.queue(plain(InputKind::Foreground)); }
+    void resized(int width, int height) override {
+        Director::instance().setFrameSize(static_cast<float>(width), static_cast<float>(height));
+    }
+
+private:
+    static InputEvent plain(InputKind kind) {
+        InputEvent e;
+        e.kind = kind;
+        return e;
+    }
+    bool done() const { return quitAfter_ >= 0 && session_.frames() >= quitAfter_; }
+
+    Session& session_;
+    Window& window_;
+    int64_t quitAfter_;
+    double pending_ = 0;
+};
+
+int noDisplay(const std::string& why) {
+    const bool noServer = !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY");
+    return complain(kExitFailure,
+                    std::string("cannot open the game window") +
+                        (noServer ? ": no display is available ($DISPLAY and $WAYLAND_DISPLAY are not set)" : "") +
+                        " (" + why + ").\n" + "To run without a window use the headless mode: " + kProgram +
+                        " --headless --script FILE --trace FILE (see " + kProgram + " --help)");
+}
+
+int runWindow(const Options& o, const GameHooks& hooks) {
+    FrameClock clock;
+    Prepared p;
+    if (int status = prepare(o, hooks, clock, p)) return status;
+    std::unique_ptr<Window> window;
+    try {
+        window = std::make_unique<Window>();
+    } catch (const std::exception& e) {
+        return noDisplay(e.what());
+    }
+    Renderer renderer;
+    Session session(hooks, clock);
+    session.setRecorder(p.recorder.get());
+    std::string error;
+    if (!session.start(o, AudioOutput::Device, &error)) return complain(kExitFailure, error);
+    Director::instance().setFrameSize(static_cast<float>(window->width()), static_cast<float>(window->height()));
+    session.drawInto(window.get(), &renderer);
+
+    WindowDriver driver(session, *window, o.secondsGiven ? framesFor(o.seconds, kFramesPerSecond) : -1);
+    window->run(driver);
+    return conclude(session, o, p, true);
+}
+
+}  // namespace
+
+int runProgram(int argc, char** argv, const GameHooks& hooks) {
+    const OptionsResult parsed = parseOptions(argc, argv);
+    if (!parsed.ok()) return complain(kExitUsage, parsed.error + " (see " + kProgram + " --help)");
+    if (parsed.options.help) {
+        std::cout << usage(kProgram);
+        return kExitOk;
+    }
+    try {
+        return parsed.options.headless ? runHeadless(parsed.options, hooks) : runWindow(parsed.options, hooks);
+    } catch (const std::exception& e) {
+        return complain(kExitFailure, std::string("internal failure: ") + e.what());
+    }
+}
+
+}  // namespace kite::runner
