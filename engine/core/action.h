@@ -65,11 +65,11 @@ public:
     void start(Node* target) override;
     float step(float dt) override;
     bool isDone() const override;
-    float elapsed() const { return elapsed_; }
+    float elapsed() const { return static_cast<float>(elapsed_); }
 
 protected:
     explicit TimedAction(float duration);
-    float elapsed_ = 0;
+    double elapsed_ = 0;  // double, so that long runs of small steps add up exactly enough
 };
 
 // Done on its first step, without using any time.

@@ -41,6 +41,14 @@ struct Vertex {
     Color4B color;  // premultiplied
 };
 
+// Vertex colour of a node: rgb and alpha scaled by opacity / 255, rounded.
+constexpr Color4B premultiply(Color3B c, uint8_t opacity) {
+    auto scale = [opacity](uint8_t v) {
+        return static_cast<uint8_t>((static_cast<unsigned>(v) * opacity + 127) / 255);
+    };
+    return {scale(c.r), scale(c.g), scale(c.b), opacity};
+}
+
 struct ColorMask {
     bool r = true, g = true, b = true, a = true;
     constexpr bool operator==(const ColorMask&) const = default;

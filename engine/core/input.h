@@ -92,6 +92,7 @@ private:
     struct Active {
         Touch touch;
         Layer* claimedBy;  // nullptr: shared with AllAtOnce listeners
+        bool orphaned;     // its claiming listener went away: nobody gets the rest
     };
     struct Listener {
         Layer* layer;
@@ -105,8 +106,6 @@ private:
     std::vector<Listener> touchListeners_;
     std::vector<Listener> backListeners_;
     std::vector<Listener> accelListeners_;
-    std::vector<Layer*> scratchLayers_;
-    TouchList scratchTouches_;
     uint64_t nextOrder_ = 0;
 };
 

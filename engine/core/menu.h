@@ -79,7 +79,7 @@ public:
     bool isEnabled() const { return enabled_; }
     // The enabled, visible item under a design-space point, or nullptr.
     MenuItemImage* itemAt(Vec2 world) const;
-    MenuItemImage* selectedItem() const { return selected_; }
+    MenuItemImage* selectedItem() const { return selected_.get(); }
 
     bool onTouchBegan(Touch& touch) override;
     void onTouchMoved(Touch& touch) override;
@@ -90,7 +90,7 @@ public:
 private:
     bool shownInTree() const;
 
-    MenuItemImage* selected_ = nullptr;
+    RefPtr<MenuItemImage> selected_;  // held while a finger is on it
     int trackedTouch_ = -1;
     bool enabled_ = true;
 };

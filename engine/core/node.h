@@ -239,7 +239,8 @@ private:
     bool running_ = false;
     bool paused_ = false;
     mutable bool transformDirty_ = true;
-    bool actionsTracked_ = false;
+    bool actionsTracked_ = false;  // listed in the director's ActionRunner
+    size_t trackSlot_ = 0;
     bool actionsDirty_ = false;
     int steppingActions_ = 0;
     mutable Affine toParent_;

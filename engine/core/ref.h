@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cstddef>
+#include <concepts>
 #include <cstdint>
 #include <type_traits>
 #include <utility>
@@ -17,10 +18,11 @@ namespace kite {
 
 class RefCounted {
 public:
-    RefCounted() = default;
-    RefCounted(const RefCounted&) : refs_(1) {}
+    RefCounted();
+    // A copy is a new object with its own single reference.
+    RefCounted(const RefCounted&);
     RefCounted& operator=(const RefCounted&) { return *this; }
-    virtual ~RefCounted() = default;
+    virtual ~RefCounted();
 
     void retain() { ++refs_; }
     // Drops one reference; the object is deleted when none is left.

@@ -93,7 +93,7 @@ private:
         TimerCall call;
         float interval;
         float delay;
-        float elapsed;
+        double elapsed;
         unsigned repeat;   // fires left after the first
         unsigned fired;
         TimerKind kind;
@@ -112,6 +112,7 @@ private:
     std::vector<Timer> timers_;
     std::vector<Timer> armedDuringTick_;
     std::vector<Update> updates_;
+    std::vector<Update> updatesAddedDuringTick_;
     bool ticking_ = false;
     bool dirty_ = false;
 };
