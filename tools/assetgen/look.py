@@ -1,0 +1,258 @@
+"""The shared look of every generated picture: palette and drawing helpers.
+
+Every recipe draws through `Canvas`, so outlines, shading, shadows and text are
+the same everywhere. Pictures are drawn supersampled and reduced once at save,
+which gives smooth edges without per-shape antialiasing.
+
+Depends on: Pillow, numpy. Configured by nothing but the constants below.
+Coordinates are picture pixels with y pointing DOWN (Pillow's convention); the
+rig code converts to the skeleton's y-up space itself.
+"""
+import math
+import os
+
+from PIL import Image, ImageChops, ImageDraw, ImageFilter, ImageFont
+
+
+def hexc(s, a=255):
+    s = s.lstrip('#')
+    return (int(s[0:2], 16), int(s[2:4], 16), int(s[4:6], 16), a)
+
+
+PAL = {
+    'outline': hexc('5A3E36'),
+    'skin': hexc('FFD7B5'), 'cheek': hexc('FF9FA8'),
+    'hair': hexc('8A5A3C'),
+    'sky': hexc('8FD3FF'), 'water': hexc('6EC6F0'),
+    'grass': hexc('9BE07A'), 'leaf': hexc('6CC25A'),
+    'cream': hexc('FFF6E3'), 'paper': hexc('FFFFFF'), 'white': hexc('FFFFFF'),
+    'pink': hexc('FF8FB8'), 'yellow': hexc('FFD84D'), 'mint': hexc('7FE0C2'),
+    'lilac': hexc('C7A6FF'), 'orange': hexc('FFB36B'), 'red': hexc('FF6B6B'),
+    'blue': hexc('5AA9FF'),
+    'night': hexc('1E2A5A'), 'star': hexc('FFF3B0'),
+    'aqua': hexc('9FE6E8'), 'peach': hexc('FFD1B0'), 'wood': hexc('D9A66B'),
+    'grey': hexc('C9CED6'), 'dark': hexc('3A2A26'), 'black': (0, 0, 0, 255),
+}
+ACCENTS = ['pink', 'yellow', 'mint', 'lilac', 'orange', 'red', 'blue']
+
+OUTLINE_W = 3.5          # outline width in picture pixels (art direction: 3 to 4)
+SUPER = 3                # supersampling factor of small pictures
+SUPER_BIG = 2            # ... of full-screen ones (keeps memory and time down)
+FONT_BOLD = '/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf'
+FONT_FALLBACKS = ['/usr/share/fonts/truetype/droid/DroidSansFallbackFull.ttf']
+
+
+def mix(c1, c2, t):
+    return tuple(int(round(a + (b - a) * t)) for a, b in zip(c1, c2))
+
+
+def light(c, t=0.35):
+    return mix(c, (255, 255, 255, c[3]), t)
+
+
+def dark(c, t=0.2):
+    return mix(c, (40, 25, 20, c[3]), t)
+
+
+def alpha(c, a):
+    return (c[0], c[1], c[2], a)
+
+
+class Canvas:
+    """A transparent (or filled) picture of w x h pixels drawn at SUPER scale."""
+
+    def __init__(self, w, h, bg=None, ss=None):
+        self.w, self.h = int(w), int(h)
+        self.s = ss or (SUPER_BIG if w * h > 400_000 else SUPER)
+        self.img = Image.new('RGBA', (self.w * self.s, self.h * self.s), bg or (0, 0, 0, 0))
+
+    # ---- geometry -------------------------------------------------------------
+    def _sc(self, pts):
+        return [(x * self.s, y * self.s) for x, y in pts]
+
+    def _mask(self, kind, geom, r=12):
+        """Mask of one shape limited to its bounding box: (mask, left, top)."""
+        s = self.s
+        if kind == 'poly':
+            xs = [p[0] for p in geom]; ys = [p[1] for p in geom]
+            box = (min(xs), min(ys), max(xs), max(ys))
+        else:
+            box = geom
+        pad = 4
+        x0 = int(math.floor(box[0] * s)) - pad; y0 = int(math.floor(box[1] * s)) - pad
+        x1 = int(math.ceil(box[2] * s)) + pad; y1 = int(math.ceil(box[3] * s)) + pad
+        m = Image.new('L', (max(1, x1 - x0), max(1, y1 - y0)), 0)
+        d = ImageDraw.Draw(m)
+        if kind == 'ellipse':
+            d.ellipse((box[0] * s - x0, box[1] * s - y0, box[2] * s - x0, box[3] * s - y0), fill=255)
+        elif kind == 'rrect':
+            rr = min(r * s, (box[2] - box[0]) * s / 2, (box[3] - box[1]) * s / 2)
+            d.rounded_rectangle((box[0] * s - x0, box[1] * s - y0, box[2] * s - x0, box[3] * s - y0),
+                                radius=rr, fill=255)
+        else:
+            d.polygon([(x * s - x0, y * s - y0) for x, y in geom], fill=255)
+        return m, x0, y0
+
+    def _paste(self, color, mask, x0, y0):
+        layer = Image.new('RGBA', mask.size, color)
+        region = self.img.crop((x0, y0, x0 + mask.size[0], y0 + mask.size[1]))
+        region.alpha_composite(Image.composite(layer, Image.new('RGBA', mask.size, (0, 0, 0, 0)), mask))
+        self.img.paste(region, (x0, y0))
+
+    def shape(self, kind, geom, fill, outline=True, shade=True, r=12, ow=OUTLINE_W,
+              ocolor=None, gloss=False):
+        """Fill a shape with two-tone shading and an outline.
+
+        kind: 'ellipse' or 'rrect' with geom (x0, y0, x1, y1), or 'poly' with points.
+        """
+        m, x0, y0 = self._mask(kind, geom, r)
+        self._paste(fill, m, x0, y0)
+        if shade:
+            w, h = m.size
+            d = max(2, int(min(0.07 * min(w, h), 16 * self.s)))
+            up = Image.new('L', m.size, 0); up.paste(m, (-d, -d))
+            self._paste(dark(fill, 0.16), ImageChops.subtract(m, up), x0, y0)
+            dl = max(2, int(min(0.05 * min(w, h), 10 * self.s)))
+            dn = Image.new('L', m.size, 0); dn.paste(m, (dl, dl))
+            self._paste(light(fill, 0.4), ImageChops.subtract(m, dn), x0, y0)
+        if gloss and kind != 'poly':
+            bx0, by0, bx1, by1 = geom
+            gw, gh = (bx1 - bx0), (by1 - by0)
+            self.ellipse(bx0 + gw * 0.2, by0 + gh * 0.16, bx0 + gw * 0.38, by0 + gh * 0.3,
+                         alpha(PAL['white'], 200), outline=False, shade=False)
+        if outline:
+            self._outline(kind, geom, ocolor or PAL['outline'], ow, r)
+
+    def _outline(self, kind, geom, color, ow, r=12):
+        s = self.s
+        d = ImageDraw.Draw(self.img)
+        wpx = max(1, int(round(ow * s)))
+        if kind == 'ellipse':
+            d.ellipse([v * s for v in geom], outline=color, width=wpx)
+        elif kind == 'rrect':
+            g = [v * s for v in geom]
+            rr = min(r * s, (g[2] - g[0]) / 2, (g[3] - g[1]) / 2)
+            d.rounded_rectangle(g, radius=rr, outline=color, width=wpx)
+        else:
+            pts = self._sc(geom)
+            d.line(pts + [pts[0]], fill=color, width=wpx, joint='curve')
+            self._caps(pts, color, wpx)
+
+    def _caps(self, pts, color, wpx):
+        d = ImageDraw.Draw(self.img)
+        rr = wpx / 2
+        for x, y in pts:
+            d.ellipse((x - rr, y - rr, x + rr, y + rr), fill=color)
+
+    def ellipse(self, x0, y0, x1, y1, fill, **kw):
+        self.shape('ellipse', (x0, y0, x1, y1), fill, **kw)
+
+    def circle(self, cx, cy, r, fill, **kw):
+        self.shape('ellipse', (cx - r, cy - r, cx + r, cy + r), fill, **kw)
+
+    def oval(self, cx, cy, rx, ry, fill, **kw):
+        self.shape('ellipse', (cx - rx, cy - ry, cx + rx, cy + ry), fill, **kw)
+
+    def rrect(self, x0, y0, x1, y1, fill, r=12, **kw):
+        self.shape('rrect', (x0, y0, x1, y1), fill, r=r, **kw)
+
+    def poly(self, pts, fill, **kw):
+        self.shape('poly', list(pts), fill, **kw)
+
+    def line(self, pts, color=None, width=OUTLINE_W, caps=True):
+        """A stroke with round joints and ends."""
+        color = color or PAL['outline']
+        pts = self._sc(pts)
+        wpx = max(1, int(round(width * self.s)))
+        ImageDraw.Draw(self.img).line(pts, fill=color, width=wpx, joint='curve')
+        if caps:
+            self._caps([pts[0], pts[-1]], color, wpx)
+
+    def arc(self, cx, cy, rx, ry, a0, a1, color=None, width=OUTLINE_W):
+        """An arc, angles in degrees (0 = right, 90 = down)."""
+        n = max(8, int(abs(a1 - a0) / 6))
+        pts = [(cx + rx * math.cos(math.radians(a0 + (a1 - a0) * i / n)),
+                cy + ry * math.sin(math.radians(a0 + (a1 - a0) * i / n))) for i in range(n + 1)]
+        self.line(pts, color, width)
+
+    def shadow(self, cx, cy, rx, ry, a=70):
+        """A translucent dark ellipse, the one shadow shape of the whole game."""
+        self.shape('ellipse', (cx - rx, cy - ry, cx + rx, cy + ry), (40, 25, 20, a),
+                   outline=False, shade=False)
+
+    def star(self, cx, cy, r, fill, points=5, inner=0.5, rot=-90, **kw):
+        pts = []
+        for i in range(points * 2):
+            rad = r if i % 2 == 0 else r * inner
+            a = math.radians(rot + i * 180 / points)
+            pts.append((cx + rad * math.cos(a), cy + rad * math.sin(a)))
+        self.poly(pts, fill, **kw)
+
+    def heart(self, cx, cy, r, fill, **kw):
+        pts = []
+        for i in range(48):
+            t = 2 * math.pi * i / 48
+            x = 16 * math.sin(t) ** 3
+            y = -(13 * math.cos(t) - 5 * math.cos(2 * t) - 2 * math.cos(3 * t) - math.cos(4 * t))
+            pts.append((cx + x * r / 16, cy + y * r / 16))
+        self.poly(pts, fill, **kw)
+
+    def text(self, cx, cy, txt, size, fill=None, stroke=None, sw=None, font=None):
+        """Centred text with an outline in the round bold title font."""
+        fill = fill or PAL['white']
+        stroke = stroke or PAL['outline']
+        f = ImageFont.truetype(font or FONT_BOLD, int(size * self.s))
+        d = ImageDraw.Draw(self.img)
+        swp = int(round((sw if sw is not None else max(2.0, size * 0.09)) * self.s))
+        d.text((cx * self.s, cy * self.s), txt, font=f, fill=fill, anchor='mm',
+               stroke_width=swp, stroke_fill=stroke)
+
+    def paste(self, other, cx, cy, angle=0.0):
+        """Paste another canvas (same supersampling) centred at (cx, cy), rotated."""
+        im = other.img
+        if other.s != self.s:
+            im = im.resize((other.w * self.s, other.h * self.s), Image.LANCZOS)
+        if angle:
+            im = im.rotate(-angle, resample=Image.BICUBIC, expand=True)
+        x = int(cx * self.s - im.size[0] / 2); y = int(cy * self.s - im.size[1] / 2)
+        layer = Image.new('RGBA', self.img.size, (0, 0, 0, 0))
+        layer.paste(im, (x, y))
+        self.img.alpha_composite(layer)
+
+    def final(self):
+        return self.img.resize((self.w, self.h), Image.LANCZOS)
+
+    def save(self, path):
+        save_png(self.final(), path)
+
+
+def save_png(img, path):
+    """PNG without time or text chunks, so equal input gives equal bytes."""
+    os.makedirs(os.path.dirname(path) or '.', exist_ok=True)
+    tmp = path + '.tmp'
+    img.save(tmp, 'PNG', compress_level=6)
+    os.replace(tmp, path)
+
+
+def font_covering(text):
+    """The first font that has a glyph for every character of `text`, else None."""
+    for path in [FONT_BOLD] + FONT_FALLBACKS:
+        if not os.path.exists(path):
+            continue
+        f = ImageFont.truetype(path, 40)
+        ok = True
+        for ch in text:
+            if ch.isspace() or ch in '()':
+                continue
+            try:
+                mask = f.getmask(ch)
+                notdef = f.getmask('\uffff')
+            except Exception:
+                ok = False
+                break
+            if mask.size == (0, 0) or (bytes(mask) == bytes(notdef) and mask.size == notdef.size):
+                ok = False
+                break
+        if ok:
+            return path
+    return None

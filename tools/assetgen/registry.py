@@ -1,0 +1,91 @@
+"""The list of generation jobs and the helpers recipes register with.
+
+A job makes one or more files in the asset folder. Its key is a hash of its
+arguments and of the source files it depends on; the generator skips a job whose
+key is unchanged and whose files exist, so a rebuild redoes only what changed.
+
+Depends on: look.py. Recipes call `picture(...)` or `job(...)` at import time.
+"""
+import hashlib
+import inspect
+import json
+import os
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+ROOT = os.path.dirname(os.path.dirname(HERE))
+ASSETS_SRC = os.path.join(ROOT, 'assets')
+COMMON_SOURCES = [os.path.join(HERE, 'look.py'), os.path.join(HERE, 'registry.py')]
+
+JOBS = {}      # job id -> Job
+PICTURES = []  # names of the pictures shown on the contact sheet, in order
+
+
+class Job:
+    def __init__(self, jid, outputs, func, args, sources, cost=1.0):
+        self.id, self.outputs, self.func, self.args = jid, outputs, func, args
+        self.sources, self.cost = sources, cost
+
+    def key(self):
+        h = hashlib.sha256()
+        h.update(json.dumps(self.args, sort_keys=True, default=str).encode())
+        h.update(json.dumps(self.outputs).encode())
+        for path in sorted(set(COMMON_SOURCES + self.sources)):
+            with open(path, 'rb') as f:
+                h.update(f.read())
+        return h.hexdigest()
+
+
+def _module_file(func):
+    return os.path.abspath(inspect.getsourcefile(func))
+
+
+def job(jid, outputs, func, args=None, sources=(), cost=1.0):
+    if jid in JOBS:
+        raise ValueError('job registered twice: ' + jid)
+    JOBS[jid] = Job(jid, list(outputs), func, args or {}, [_module_file(func)] + list(sources), cost)
+
+
+def src(*parts):
+    return os.path.join(ASSETS_SRC, *parts)
+
+
+def load_json(*parts):
+    with open(src(*parts), encoding='utf-8') as f:
+        return json.load(f)
+
+
+_SIZES = None
+
+
+def sizes():
+    """Picture sizes that decide hit boxes or probes (assets/sizes.json)."""
+    global _SIZES
+    if _SIZES is None:
+        _SIZES = {k: v for k, v in load_json('sizes.json').items() if not k.startswith('_')}
+    return _SIZES
+
+
+def picture(name, w, h, draw, cost=1.0, **args):
+    """Register a picture drawn by draw(canvas, **args).
+
+    A size listed in assets/sizes.json wins over (w, h), so the rules that need a
+    particular size keep it in one place.
+    """
+    fixed = sizes().get(name)
+    if fixed:
+        w, h = fixed['size']
+    args = dict(args, _w=w, _h=h, _name=name)
+    PICTURES.append(name)
+    job(name, [name], _draw_picture, dict(args, _draw=draw.__name__, _mod=draw.__module__),
+        sources=[_module_file(draw), src('sizes.json')], cost=cost)
+
+
+def _draw_picture(out, args):
+    import importlib
+    from look import Canvas
+    mod = importlib.import_module(args['_mod'])
+    draw = getattr(mod, args['_draw'])
+    c = Canvas(args['_w'], args['_h'])
+    kw = {k: v for k, v in args.items() if not k.startswith('_')}
+    draw(c, **kw)
+    c.save(os.path.join(out, args['_name']))
