@@ -1,9 +1,15 @@
 // TindlewickActivity.java - test double of the host activity: banner, promotion,
-// language code and the back key. Records each call in CallLog.
+// language code and the back key. Records each call in CallLog (loadGame is the
+// host's own start-up, not a call of the game's).
 package org.tindlewick.host;
 
 public class TindlewickActivity extends EngineActivity {
     private static final TindlewickActivity instance = new TindlewickActivity();
+
+    // Loads the game library for this class loader, as the host does at start.
+    public static void loadGame(String libraryPath) {
+        System.load(libraryPath);
+    }
 
     public static TindlewickActivity getAd() {
         CallLog.record("TindlewickActivity.getAd");
