@@ -120,8 +120,10 @@ bool Session::start(const Options& options, AudioOutput output, std::string* err
     TextureCache::instance().setAssetRoot(assets);
     audio().setAssetRoot(assets);
     audio().open(output);
-    // Headless runs repeat exactly on any machine: the locale does not leak in.
+    // Headless runs repeat exactly on any machine: the locale does not leak in. With a
+    // trace, log lines go there rather than to the terminal as well.
     if (options.headless) setDeviceLocale("en_US");
+    if (options.headless && !options.trace.empty()) setLogEcho(false);
     if (!openStore(options, error)) return false;
     if (options.seedGiven || options.headless || !options.record.empty()) random().seed(options.seed);
 

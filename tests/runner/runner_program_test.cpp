@@ -1,0 +1,279 @@
+// The tindlewick program end to end: exit statuses, repeatable traces, record and
+// replay, a killed run, dumps, --scene, shots, the temporary store and the window
+// under SDL's offscreen driver. Each test runs the built program in a child process.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <sstream>
+#include <thread>
+
+#include <nlohmann/json.hpp>
+
+#include "core/png.h"
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+namespace {
+
+struct Result {
+    int status = -1;  // exit status, or 128 + signal
+    std::string err;
+};
+
+std::string readAll(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+void writeText(const fs::path& path, const std::string& text) { std::ofstream(path) << text; }
+
+class Program : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        dir_ = fs::temp_directory_path() /
+               ("tw_program_" + std::string(info->name()) + "_" + std::to_string(::getpid()));
+        fs::remove_all(dir_);
+        fs::create_directories(dir_ / "tmp");
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+
+    fs::path path(const std::string& name) const { return dir_ / name; }
+
+    // Starts the program; its stderr goes to a file, TMPDIR to the test's own folder.
+    pid_t start(const std::vector<std::string>& args, const std::vector<std::string>& env = {}) {
+        const pid_t pid = ::fork();
+        if (pid == 0) {
+            const int err = ::open(path("stderr.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            const int out = ::open("/dev/null", O_WRONLY);
+            ::dup2(err, 2);
+            ::dup2(out, 1);
+            ::setenv("TMPDIR", path("tmp").c_str(), 1);
+            for (const std::string& e : env) ::putenv(const_cast<char*>(e.c_str()));
+            std::vector<char*> argv{const_cast<char*>(TW_PROGRAM)};
+            for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+            argv.push_back(nullptr);
+            ::execv(TW_PROGRAM, argv.data());
+            ::_exit(127);
+        }
+        return pid;
+    }
+
+    Result finish(pid_t pid) {
+        int status = 0;
+        ::waitpid(pid, &status, 0);
+        Result r;
+        r.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+        r.err = readAll(path("stderr.txt"));
+        return r;
+    }
+
+    Result run(const std::vector<std::string>& args, const std::vector<std::string>& env = {}) {
+        return finish(start(args, env));
+    }
+
+    // A headless run with a script; returns the trace lines.
+    std::vector<json> trace(const std::string& script, std::vector<std::string> extra = {}) {
+        writeText(path("script.txt"), script);
+        std::vector<std::string> args = {"--headless", "--script", path("script.txt"), "--trace",
+                                         path("trace.jsonl")};
+        args.insert(args.end(), extra.begin(), extra.end());
+        const Result r = run(args);
+        EXPECT_EQ(r.status, 0) << r.err;
+        return parseLines(readAll(path("trace.jsonl")));
+    }
+
+    static std::vector<json> parseLines(const std::string& text) {
+        std::vector<json> out;
+        std::istringstream in(text);
+        for (std::string line; std::getline(in, line);) out.push_back(json::parse(line));
+        return out;
+    }
+
+    fs::path dir_;
+};
+
+std::vector<json> ofKind(const std::vector<json>& lines, const std::string& kind) {
+    std::vector<json> out;
+    for (const json& j : lines)
+        if (j["kind"] == kind) out.push_back(j);
+    return out;
+}
+
+}  // namespace
+
+TEST_F(Program, BadCommandLinesAndScriptsStopBeforeRunning) {
+    struct Case {
+        std::vector<std::string> args;
+        std::string script;  // written to script.txt when not empty
+        std::string message;
+    };
+    const Case cases[] = {
+        {{"--headless", "--bogus"}, "", "unknown option \"--bogus\""},
+        {{"--headless", "--seed", "x"}, "", "--seed: \"x\""},
+        {{"--headless", "--set", "openLevelNo=long:3"}, "", "unknown type \"long\""},
+        {{"--headless", "--scene", "NoSuchView"}, "", "no screen named \"NoSuchView\""},
+        {{"--headless", "--script", "missing.txt"}, "", "cannot read missing.txt"},
+        {{"--headless"}, "wait 1\nfly 3 4\n", "line 2: unknown command \"fly\""},
+        {{"--headless"}, "tap 100\n", "line 1: tap needs X Y"},
+        {{"--headless"}, "# x\nwait 0.5\ndrag 1 2 3 4 soon\n", "line 3: drag: S \"soon\" is not a number"},
+        {{"--headless"}, "host ScaleMyView\n", "line 1: host ScaleMyView needs TEXT"},
+        {{"--monkey", "5"}, "", "--monkey works only with --headless"},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> args = c.args;
+        if (!c.script.empty()) {
+            writeText(path("script.txt"), c.script);
+            args.insert(args.end(), {"--script", path("script.txt")});
+        }
+        args.insert(args.end(), {"--trace", path("trace.jsonl")});
+        const Result r = run(args);
+        EXPECT_EQ(r.status, 2) << c.message;
+        EXPECT_NE(r.err.find(c.message), std::string::npos) << "stderr: " << r.err;
+        EXPECT_FALSE(fs::exists(path("trace.jsonl"))) << c.message << ": something ran";
+    }
+}
+
+TEST_F(Program, SameSeedSameTraceOtherSeedAnother) {
+    const auto monkeyTrace = [&](const std::string& seed, const std::string& name) {
+        const Result r = run({"--headless", "--seed", seed, "--monkey", "300", "--trace", path(name)});
+        EXPECT_EQ(r.status, 0) << r.err;
+        return readAll(path(name));
+    };
+    const std::string a = monkeyTrace("4", "a.jsonl");
+    EXPECT_GT(ofKind(parseLines(a), "scene").size(), 1u) << "the monkey never left the first screen";
+    EXPECT_EQ(a, monkeyTrace("4", "b.jsonl"));
+    EXPECT_NE(a, monkeyTrace("5", "c.jsonl"));
+}
+
+TEST_F(Program, RecordingReplaysToTheSameTrace) {
+    const Result original = run({"--headless", "--seed", "9", "--monkey", "250", "--seconds", "1.5", "--record",
+                                 path("recorded.txt"), "--trace", path("original.jsonl")});
+    ASSERT_EQ(original.status, 0) << original.err;
+    const Result replay = run({"--headless", "--seed", "9", "--script", path("recorded.txt"), "--trace",
+                               path("replay.jsonl")});
+    ASSERT_EQ(replay.status, 0) << replay.err;
+    const std::string a = readAll(path("original.jsonl")), b = readAll(path("replay.jsonl"));
+    EXPECT_GT(parseLines(a).size(), 50u);
+    EXPECT_EQ(a, b);
+}
+
+TEST_F(Program, KilledRunLeavesWholeLines) {
+    const pid_t pid = start({"--headless", "--monkey", "100000000", "--trace", path("trace.jsonl")});
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    const auto size = [&] {
+        std::error_code ec;
+        const auto n = fs::file_size(path("trace.jsonl"), ec);
+        return ec ? 0 : n;
+    };
+    while (size() < 20000 && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    ::kill(pid, SIGKILL);
+    EXPECT_EQ(finish(pid).status, 128 + SIGKILL);
+    const std::string text = readAll(path("trace.jsonl"));
+    ASSERT_GE(text.size(), 20000u);
+    EXPECT_EQ(text.back(), '\n');
+    double last = 0;
+    for (const json& j : parseLines(text)) {
+        ASSERT_TRUE(j.contains("t") && j.contains("kind")) << j.dump();
+        EXPECT_GE(j["t"].get<double>(), last);
+        last = j["t"].get<double>();
+    }
+}
+
+TEST_F(Program, DumpOfSelectionScreenShowsLockedButtonsDimmed) {
+    const std::vector<json> lines = trace("wait 2.5\ndump " + path("level.json").string() + "\n",
+                                          {"--scene", "Level_Screen", "--set", "isOpenLevelNoSet=bool:true",
+                                           "--set", "openLevelNo=int:3"});
+    const json dump = json::parse(readAll(path("level.json")));
+    EXPECT_EQ(dump["scene"], "Level_Screen");
+    std::map<std::string, int> opacity;
+    std::function<void(const json&)> walk = [&](const json& node) {
+        const std::string name = node["name"];
+        if (name.starts_with("Level_") && name != "Level_back.png") opacity[name] = node["opacity"];
+        for (const json& child : node["children"]) walk(child);
+    };
+    walk(dump["root"]);
+    const std::pair<const char*, int> expected[] = {
+        {"Level_Bath view.png", 255},  {"Level_Care view.png", 255},      {"Level_Dressup view.png", 255},
+        {"Level_Food view.png", 150},  {"Level_Garden toy view.png", 150}, {"Level_Paint view.png", 150},
+        {"Level_Sleeping view.png", 150}, {"Level_Toy view.png", 150},
+    };
+    for (const auto& [name, value] : expected) {
+        ASSERT_TRUE(opacity.count(name)) << name << " missing from the dump";
+        EXPECT_EQ(opacity[name], value) << name;
+    }
+    // Every node carries the whole record.
+    for (const char* key : {"type", "x", "y", "z", "scaleX", "scaleY", "rotation", "visible", "tag", "anchorX",
+                            "anchorY", "box", "world", "actions", "children"})
+        EXPECT_TRUE(dump["root"].contains(key)) << key;
+}
+
+TEST_F(Program, SceneOptionStartsThatScreen) {
+    for (const std::string name : {"Main_Screen", "Level_Screen"}) {
+        const std::vector<json> scenes = ofKind(trace("wait 0.1\n", {"--scene", name}), "scene");
+        ASSERT_FALSE(scenes.empty()) << name;
+        EXPECT_EQ(scenes.front()["op"], "run");
+        EXPECT_EQ(scenes.front()["name"], name);
+    }
+    // Without --scene the splash runs first and hands over to the title after a second.
+    const std::vector<json> scenes = ofKind(trace("wait 1.5\n"), "scene");
+    ASSERT_GE(scenes.size(), 2u);
+    EXPECT_EQ(scenes[0]["name"], "SplashScreen");
+    EXPECT_EQ(scenes[1]["name"], "Main_Screen");
+    EXPECT_NEAR(scenes[1]["t"].get<double>(), 1.0, 0.05);
+}
+
+TEST_F(Program, HostCallbacksAndTemporaryStore) {
+    const std::vector<json> lines = trace("host ScaleMyView 79\nwait 0.1\nhost isAdColonyAdAvailable\nwait 0.1\n");
+    const std::vector<json> callbacks = ofKind(lines, "callback");
+    ASSERT_EQ(callbacks.size(), 2u);
+    EXPECT_EQ(callbacks[0]["name"], "ScaleMyView");
+    EXPECT_EQ(callbacks[0]["arg"], "79");
+    EXPECT_EQ(callbacks[1]["name"], "isAdColonyAdAvailable");
+    EXPECT_EQ(ofKind(lines, "message").size(), 1u);
+    // The fresh store was a temporary file, and it is gone.
+    EXPECT_TRUE(fs::is_empty(path("tmp")));
+}
+
+TEST_F(Program, ShotWritesTheFrame) {
+    trace("wait 1.5\nshot " + path("title.png").string() + "\nwait 0.5\n");
+    kite::PngImage image;
+    ASSERT_TRUE(kite::readPng(path("title.png"), image));
+    EXPECT_EQ(image.width, 1024);
+    EXPECT_EQ(image.height, 768);
+}
+
+TEST_F(Program, WindowStartsDrawsAndQuitsOnATimer) {
+    const Result r = run({"--seconds", "1.2", "--shot", path("window.png"), "--trace", path("trace.jsonl")},
+                         {"SDL_VIDEODRIVER=offscreen", "SDL_AUDIODRIVER=dummy",
+                          "XDG_DATA_HOME=" + path("data").string()});
+    ASSERT_EQ(r.status, 0) << r.err;
+    kite::PngImage image;
+    ASSERT_TRUE(kite::readPng(path("window.png"), image));
+    EXPECT_EQ(image.width, 1024);
+    EXPECT_EQ(image.height, 768);
+    const std::vector<json> scenes = ofKind(parseLines(readAll(path("trace.jsonl"))), "scene");
+    ASSERT_GE(scenes.size(), 2u);
+    EXPECT_EQ(scenes[1]["name"], "Main_Screen");
+    // The window mode keeps its settings in the user's store.
+    EXPECT_TRUE(fs::exists(path("data") / "tindlewick" / "settings.json"));
+    // With the game's pictures built, the title screen is more than one colour.
+    if (fs::exists(fs::path(TW_ASSET_DIR) / "sky.png")) {
+        const uint32_t* px = reinterpret_cast<const uint32_t*>(image.rgba.data());
+        EXPECT_NE(std::count(px, px + 1024 * 768, px[0]), 1024 * 768);
+    }
+}
