@@ -20,6 +20,13 @@ test: build
 play: build
 	@$(BUILD_DIR)/tindlewick
 
+# Scripted reviews: every scripts/review/*.txt headless; shots and a contact sheet
+# in $(BUILD_DIR)/review/.
+# The Debian python3 has Pillow; a python3 earlier on PATH may not.
+review: build
+	@$(shell test -x /usr/bin/python3 && echo /usr/bin/python3 || echo python3) \
+		scripts/review/review.py $(BUILD_DIR)
+
 bench: build
 	@for b in $(BUILD_DIR)/bench/bench_*; do [ -x "$$b" ] && "$$b"; done
 
