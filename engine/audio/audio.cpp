@@ -32,6 +32,11 @@ float clampVolume(float v) {
     return std::min(v, 1.0f);
 }
 
+int workerCount(int threads) {
+    if (threads > 0) return threads;
+    return static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, 2u));
+}
+
 }  // namespace
 
 struct Audio::State {
@@ -55,6 +60,7 @@ struct Audio::State {
     std::mutex mutex;
     std::vector<MixCommand> pending;
     std::vector<EndedVoice> ended;
+    std::vector<EndedVoice> endedSpare;  // game side; swapped in empty, so no allocation under the lock
 
     // Mixing side.
     Mixer mixer;
@@ -64,6 +70,7 @@ struct Audio::State {
         pending.reserve(256);
         inbox.reserve(256);
         ended.reserve(256);
+        endedSpare.reserve(256);
     }
 
     std::string resolve(std::string_view file) const {
@@ -100,17 +107,16 @@ struct Audio::State {
 
     // Game side: forget the voices the mixer finished.
     void collect() {
-        std::vector<EndedVoice> done;
         {
             std::lock_guard lock(mutex);
             if (ended.empty()) return;
-            done.swap(ended);
-            ended.reserve(256);
+            ended.swap(endedSpare);
         }
-        for (const EndedVoice& e : done) {
+        for (const EndedVoice& e : endedSpare) {
             if (!e.music) live.erase(e.id);
             else if (e.id == music) music = 0;
         }
+        endedSpare.clear();
     }
 
     static void deviceCallback(void* user, Uint8* stream, int bytes) {
@@ -243,11 +249,18 @@ float Audio::effectsVolume() const { return state_->effectsVolume.load(std::memo
 void Audio::preloadEffect(std::string_view file) { state_->cache.get(state_->resolve(file)); }
 
 void Audio::preloadEffects(const std::vector<std::string>& files, int threads) {
-    if (threads <= 0) threads = static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, 2u));
     std::vector<std::string> paths;
     paths.reserve(files.size());
     for (const std::string& f : files) paths.push_back(state_->resolve(f));
-    state_->cache.loadMany(paths, threads);
+    state_->cache.loadMany(paths, workerCount(threads));
+}
+
+size_t Audio::preloadAll(int threads) {
+    if (state_->root.empty()) return 0;
+    // These paths already start with the root.
+    const std::vector<std::string> paths = soundFilesUnder(state_->root.string());
+    state_->cache.loadMany(paths, workerCount(threads));
+    return paths.size();
 }
 
 void Audio::pause() {

@@ -1,8 +1,11 @@
 // audio.h - the audio service: one background-music track and any number of effects.
 //
 // Sounds (MP3, M4A) are decoded once per file to 44.1 kHz stereo PCM, cached and
-// shared between plays. Every call into the service is reported to the trace as a
-// "sound" event; volume events carry the value as passed, before clamping.
+// shared between plays. The game's calls are reported to the trace as "sound" events:
+// playEffect {op "effect", file, loop, id}, stopEffect {op "stop", id}, stopAllEffects
+// {op "stopall"}, playBackgroundMusic {op "music", file, loop}, and the two volume
+// setters {op "music_volume" / "effects_volume", value}, where value is what was passed,
+// before clamping. File names are traced as passed, before the asset root is applied.
 //
 // Depends on: core/trace.h, core/log.h; FFmpeg for decoding, SDL2 for the device.
 // Configure: pick an output with open() (the default is AudioOutput::Null), set the
@@ -64,10 +67,12 @@ public:
     void setEffectsVolume(float volume);  // clamped to 0..1
     float effectsVolume() const;
 
-    // Decodes ahead of the first play. preloadEffects decodes on `threads` workers
-    // (0: two, or fewer when the machine has fewer cores).
+    // Decodes ahead of the first play. The lists are decoded on `threads` workers
+    // (0: two, or one on a single-core machine). preloadAll decodes every MP3 and M4A
+    // file under the asset root and returns how many it found.
     void preloadEffect(std::string_view file);
     void preloadEffects(const std::vector<std::string>& files, int threads = 0);
+    size_t preloadAll(int threads = 0);
 
     // Application lifecycle: while paused nothing is heard and playback does not move.
     void pause();

@@ -9,8 +9,8 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <mutex>
 
 extern "C" {
@@ -184,7 +184,7 @@ std::string Decoder::drain() {
     for (;;) {
         const int e = avcodec_receive_frame(codec, frame);
         if (e == AVERROR(EAGAIN) || e == AVERROR_EOF) return {};
-        if (e < 0) return {};  // a damaged frame: skip it, keep the rest
+        if (e < 0) return {};  // a damaged frame: go on with the next packet
         std::string error = setUpResampler(frame);
         if (error.empty()) error = convert(frame);
         av_frame_unref(frame);
@@ -237,11 +237,28 @@ DecodeResult decodeSound(std::span<const uint8_t> bytes) {
 }
 
 DecodeResult decodeSoundFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
+    std::ifstream in(path, std::ios::binary | std::ios::ate);
     if (!in) return {emptySound(), "cannot open the file"};
-    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) return {emptySound(), "cannot read the file"};
+    const std::streamoff size = in.tellg();
+    if (size < 0) return {emptySound(), "cannot read the file"};
+    std::vector<uint8_t> bytes(static_cast<size_t>(size));
+    in.seekg(0);
+    if (!in.read(reinterpret_cast<char*>(bytes.data()), size)) return {emptySound(), "cannot read the file"};
     return decodeSound(bytes);
+}
+
+std::vector<std::string> soundFilesUnder(const std::string& dir) {
+    namespace fs = std::filesystem;
+    std::vector<std::string> files;
+    std::error_code ec;
+    if (!fs::is_directory(dir, ec)) return files;
+    for (auto it = fs::recursive_directory_iterator(dir, ec); !ec && it != fs::recursive_directory_iterator();
+         it.increment(ec)) {
+        const std::string ext = it->path().extension().string();
+        if ((ext == ".mp3" || ext == ".m4a") && it->is_regular_file(ec)) files.push_back(it->path().string());
+    }
+    std::sort(files.begin(), files.end());
+    return files;
 }
 
 }  // namespace kite

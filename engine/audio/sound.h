@@ -39,4 +39,8 @@ DecodeResult decodeSound(std::span<const uint8_t> bytes);
 // Reads the whole file, then decodes it; a missing file is an error like any other.
 DecodeResult decodeSoundFile(const std::string& path);
 
+// Every .mp3 and .m4a file under `dir`, searched recursively, sorted; none when `dir`
+// is not a folder.
+std::vector<std::string> soundFilesUnder(const std::string& dir);
+
 }  // namespace kite

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <filesystem>
 #include <thread>
 #include <unordered_set>
 
@@ -10,17 +11,26 @@
 
 namespace kite {
 
+namespace {
+
+std::string key(const std::string& path) { return std::filesystem::path(path).lexically_normal().string(); }
+
+}  // namespace
+
 SoundRef SoundCache::get(const std::string& path) {
-    if (auto it = sounds_.find(path); it != sounds_.end()) return it->second;
-    store(path, decodeSoundFile(path));
-    return sounds_.at(path);
+    const std::string k = key(path);
+    if (auto it = sounds_.find(k); it != sounds_.end()) return it->second;
+    store(k, decodeSoundFile(k));
+    return sounds_.at(k);
 }
 
 void SoundCache::loadMany(const std::vector<std::string>& paths, int threads) {
     std::vector<std::string> todo;
     std::unordered_set<std::string> seen;
-    for (const std::string& p : paths)
-        if (!sounds_.contains(p) && seen.insert(p).second) todo.push_back(p);
+    for (const std::string& p : paths) {
+        std::string k = key(p);
+        if (!sounds_.contains(k) && seen.insert(k).second) todo.push_back(std::move(k));
+    }
     if (todo.empty()) return;
 
     // Workers only write their own slots; the map is filled afterwards on this thread.

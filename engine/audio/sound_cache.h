@@ -4,6 +4,7 @@
 // that fails is logged once (logError naming it) and cached as an empty sound, so it
 // is never retried and never logged again. Errors of a parallel load are logged in
 // list order by the calling thread, so a headless trace stays the same run to run.
+// Paths are compared after lexical normalisation ("a/./b.mp3" is "a/b.mp3").
 // Depends on: audio/sound.h, core/log.h. Calls come from one thread at a time.
 #pragma once
 

@@ -3,8 +3,10 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 
 #include "audio/audio.h"
+#include "audio/sound.h"
 #include "core/log.h"
 #include "core/trace.h"
 #include "fixtures.h"
@@ -90,20 +92,34 @@ TEST_F(OfflineAudio, ZeroVolumesGiveExactSilence) {
     EXPECT_GT(level(render(kWindow), 880), 0.05);
 }
 
-TEST_F(OfflineAudio, LoopsWrapWithoutAClick) {
-    for (const char* file : {"tone440.mp3", "tone440.m4a"}) {
-        SCOPED_TRACE(file);
+TEST_F(OfflineAudio, LoopsRepeatTheSoundBackToBackWithoutAClick) {
+    const struct {
+        const char* file;
+        bool music;
+    } cases[] = {{"tone440.mp3", false}, {"tone440.m4a", false}, {"tone440.m4a", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.file << (c.music ? " as music" : " as effect"));
+        const DecodeResult sound = decodeSoundFile(test::soundPath(c.file));
+        const size_t length = sound.sound->frames();
+        ASSERT_GT(length, kAudioRate / 2);
         out.clear();
-        const uint32_t id = audio.playEffect(file, true);
-        render(kAudioRate * 3 + 1000);
-        EXPECT_TRUE(audio.isEffectPlaying(id));
-        const float ownStep = test::largestStep(out, 1000, kAudioRate - 2000);
+        uint32_t id = 0;
+        if (c.music) audio.playBackgroundMusic(c.file, true);
+        else id = audio.playEffect(c.file, true);
+        render(length * 3 + 1000);
+        const float ownStep = test::largestStep(out, 1000, length - 2000);
         ASSERT_GT(ownStep, 0.0f);
-        for (size_t wrap : {size_t{kAudioRate}, size_t{kAudioRate * 2}, size_t{kAudioRate * 3}}) {
+        for (size_t wrap : {length, length * 2, length * 3}) {
             SCOPED_TRACE(wrap);
             EXPECT_LE(test::largestStep(out, wrap - 8, 16), ownStep * 1.1f);
+            for (size_t f = wrap - 8; f < wrap + 8; ++f) {
+                const float expected = sound.sound->samples[(f % length) * kAudioChannels] / 32768.0f;
+                ASSERT_NEAR(out[f * kAudioChannels], expected, 1e-6) << "frame " << f;
+            }
         }
-        audio.stopEffect(id);
+        EXPECT_TRUE(c.music ? audio.isBackgroundMusicPlaying() : audio.isEffectPlaying(id));
+        audio.stopBackgroundMusic();
+        audio.stopAllEffects();
     }
 }
 
@@ -274,7 +290,7 @@ TEST_F(OfflineAudio, MissingOrCorruptFilePlaysNothingUnderAValidIdWithOneError) 
 }
 
 TEST_F(OfflineAudio, ParallelPreloadReportsFailuresInListOrder) {
-    audio.preloadEffects({"gone_b.mp3", "tone440.mp3", "tone880.mp3", "gone_a.m4a", "tone440.mp3"}, 4);
+    audio.preloadEffects({"gone_b.mp3", "tone440.mp3", "tone880.mp3", "./gone_a.m4a", "tone440.mp3"}, 4);
     std::vector<std::string> errors;
     for (const TraceEvent& e : trace.ofKind("error")) errors.push_back(e.str("text"));
     ASSERT_EQ(errors.size(), 2u);
@@ -283,6 +299,23 @@ TEST_F(OfflineAudio, ParallelPreloadReportsFailuresInListOrder) {
     audio.playEffect("gone_a.m4a");
     audio.playEffect("tone880.mp3");
     EXPECT_EQ(trace.ofKind("error").size(), 2u) << "a failed file is reported once";
+    EXPECT_GT(level(render(kWindow), 880), 0.05);
+}
+
+TEST_F(OfflineAudio, PreloadAllDecodesEverySoundUnderTheRoot) {
+    namespace fs = std::filesystem;
+    const fs::path root = fs::path(test::writeTempFile("corrupt.m4a", {'x', 'y', 'z'})).parent_path();
+    fs::create_directories(root / "voice");
+    fs::copy_file(test::soundPath("tone880.mp3"), root / "voice" / "tone880.mp3",
+                  fs::copy_options::overwrite_existing);
+    test::writeTempFile("notes.txt", {'n', 'o'});
+    audio.setAssetRoot(root.string());
+    EXPECT_EQ(audio.preloadAll(2), 2u);
+    ASSERT_EQ(trace.ofKind("error").size(), 1u);
+    EXPECT_NE(trace.ofKind("error")[0].str("text").find("corrupt.m4a"), std::string::npos);
+    audio.playEffect("corrupt.m4a");
+    audio.playEffect("voice/tone880.mp3");
+    EXPECT_EQ(trace.ofKind("error").size(), 1u) << "played from the preloaded cache";
     EXPECT_GT(level(render(kWindow), 880), 0.05);
 }
 

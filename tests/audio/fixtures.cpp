@@ -27,9 +27,23 @@ double probeSeconds(const std::string& path) {
     return seconds;
 }
 
+namespace {
+
+// The test process's own temporary folder, removed when the process ends.
+struct TempFolder {
+    std::filesystem::path dir = std::filesystem::temp_directory_path() /
+                                ("kite_audio_test_" + std::to_string(::getpid()));
+    ~TempFolder() {
+        std::error_code ec;
+        std::filesystem::remove_all(dir, ec);
+    }
+};
+
+}  // namespace
+
 std::string writeTempFile(const std::string& name, const std::vector<unsigned char>& bytes) {
-    const auto dir = std::filesystem::temp_directory_path() /
-                     ("kite_audio_test_" + std::to_string(::getpid()));
+    static TempFolder folder;
+    const auto& dir = folder.dir;
     std::filesystem::create_directories(dir);
     const std::string path = (dir / name).string();
     std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
