@@ -36,6 +36,10 @@ bool decodePng(const void* data, size_t size, PngImage& out, std::string* error)
     size_t bytes = 0;
     rc = spng_decoded_image_size(ctx.get(), SPNG_FMT_RGBA8, &bytes);
     if (rc) return spngFail(error, "bad image size", rc);
+    // Deflate expands at most ~1032:1 and a 1-bit pixel becomes 32 bits of RGBA, so a
+    // header claiming more than that from this many bytes is corrupt: refuse it before
+    // allocating.
+    if (bytes / 32 / 1032 > size) return spngFail(error, "image data too short for its size", SPNG_EOF);
     std::vector<uint8_t> pixels(bytes);
     rc = spng_decode_image(ctx.get(), pixels.data(), bytes, SPNG_FMT_RGBA8, SPNG_DECODE_TRNS);
     if (rc) return spngFail(error, "corrupt image data", rc);

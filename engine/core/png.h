@@ -4,7 +4,8 @@
 // grey + alpha, RGB, RGBA, 16-bit, tRNS) and return straight (not premultiplied)
 // RGBA8888, top row first. writePng encodes RGBA8888 and writes the file atomically
 // (core/files.h), so a reader never sees half a picture. Pictures larger than
-// kMaxPngSide on a side are refused rather than allocated.
+// kMaxPngSide on a side, or whose header promises more pixels than the file's bytes
+// can hold, are refused rather than allocated.
 #pragma once
 
 #include <cstddef>
