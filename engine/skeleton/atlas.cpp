@@ -36,6 +36,7 @@ struct Reader {
     Atlas& atlas;
     std::string& error;
     int line = 0;
+    bool open = false;  // a region whose lines are still being read
     bool sawXy = false, sawSize = false, sawOrig = false;
 
     bool fail(std::string_view what, std::string_view field, std::string_view why) {
@@ -82,7 +83,7 @@ struct Reader {
 
     // Checks the piece just finished, before the next one starts.
     bool finishPiece() {
-        if (atlas.pieces.empty()) return true;
+        if (!open) return true;
         AtlasPiece& p = atlas.pieces.back();
         if (!sawXy) return pieceFail("xy", "missing");
         if (!sawSize) return pieceFail("size", "missing");
@@ -91,7 +92,7 @@ struct Reader {
         const int w = p.rotated ? p.height : p.width, h = p.rotated ? p.width : p.height;
         if (page.width > 0 && (p.x + w > page.width || p.y + h > page.height))
             return pieceFail("xy", "the region reaches outside its page");
-        sawXy = sawSize = sawOrig = false;
+        sawXy = sawSize = sawOrig = open = false;
         return true;
     }
 
@@ -123,7 +124,7 @@ struct Reader {
                 piece.name = std::string(s);
                 piece.page = static_cast<int>(atlas.pages.size()) - 1;
                 atlas.pieces.push_back(std::move(piece));
-                inPageHeader = false;
+                inPageHeader = false, open = true;
                 continue;
             }
             const std::string_view key = trim(s.substr(0, colon)), value = trim(s.substr(colon + 1));

@@ -8,6 +8,7 @@
 #include "core/log.h"
 #include "core/texture_cache.h"
 #include "core/trace.h"
+#include "skeleton/asset_path.h"
 
 namespace kite {
 namespace {
@@ -20,22 +21,6 @@ struct Cache {
 Cache& cache() {
     static Cache c;
     return c;
-}
-
-// A name read from inside a file must stay below the asset folder.
-bool safeRelativeName(const std::string& name) {
-    if (name.empty() || name.front() == '/') return false;
-    for (size_t start = 0; start <= name.size();) {
-        const size_t end = std::min(name.find('/', start), name.size());
-        if (name.compare(start, end - start, "..") == 0 && end - start == 2) return false;
-        start = end + 1;
-    }
-    return true;
-}
-
-std::string besideFile(const std::string& file, const std::string& name) {
-    const std::string dir = folderOf(file);
-    return dir == "." ? name : dir + "/" + name;
 }
 
 std::shared_ptr<SkeletonAsset> load(const std::string& jsonFile, const std::string& atlasFile,
@@ -53,12 +38,12 @@ std::shared_ptr<SkeletonAsset> load(const std::string& jsonFile, const std::stri
     }
     std::vector<Size> pageSizes;
     for (const AtlasPage& page : asset->atlas.pages) {
-        if (!safeRelativeName(page.file)) {
+        if (!isContainedAssetName(page.file)) {
             logError("atlas \"%s\": page \"%s\": the picture must be a relative name inside the asset folder",
                      atlasFile.c_str(), page.file.c_str());
             return nullptr;
         }
-        TexturePtr tex = textures.get(besideFile(atlasFile, page.file));
+        TexturePtr tex = textures.get(assetBeside(atlasFile, page.file));
         if (tex->empty()) {
             logError("atlas \"%s\": page \"%s\": the picture is missing or unreadable",
                      atlasFile.c_str(), page.file.c_str());

@@ -32,8 +32,12 @@ bool SkeletonNode::init() {
         setAnchorPoint({b.size.width > 0 ? -b.minX() / b.size.width : 0,
                         b.size.height > 0 ? -b.minY() / b.size.height : 0});
     }
-    scheduleUpdate();
     return true;  // a skeleton that failed to load still makes a (blank) node
+}
+
+void SkeletonNode::onEnter() {
+    Node::onEnter();
+    scheduleUpdate();  // again after a removal with cleanup, which ends updates
 }
 
 void SkeletonNode::draw(Canvas& canvas, const Affine& world) {

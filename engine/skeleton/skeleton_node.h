@@ -31,6 +31,7 @@ public:
     const char* typeName() const override { return "Skeleton"; }
     std::string displayName() const override { return file(); }
 
+    void onEnter() override;
     void update(float dt) override { advance(dt); }
     void draw(Canvas& canvas, const Affine& world) override;
 

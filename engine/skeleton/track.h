@@ -79,8 +79,10 @@ void Track::advance(float dt, const Durations& durationOf) {
         if (entries_.size() < 2 || entries_[0].time < entries_[1].startAt) break;
         const float leftover = entries_[0].time - entries_[1].startAt;
         entries_.pop_front();
+        entries_.front().time = 0;  // the entry after it is timed from this one's start
+        if (entries_.size() > 1) entries_[1].startAt = -1;
+        schedule(durationOf);
         entries_.front().time = leftover;
-        entries_.front().startAt = -1;
     }
 }
 
