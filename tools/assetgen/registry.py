@@ -26,6 +26,9 @@ class Job:
         self.sources, self.cost = sources, cost
 
     def key(self):
+        for v in self.args.values():
+            if callable(v):
+                raise TypeError('job %s: pass functions by name, their repr changes per run' % self.id)
         h = hashlib.sha256()
         h.update(json.dumps(self.args, sort_keys=True, default=str).encode())
         h.update(json.dumps(self.outputs).encode())
