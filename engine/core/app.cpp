@@ -19,7 +19,9 @@ App::~App() {
     if (gCurrent == this) gCurrent = nullptr;
 }
 
-App* App::current() { return gCurrent; }
+App* App::current() {
+    return gCurrent;
+}
 
 bool App::launch() {
     if (launched_) {

@@ -11,7 +11,7 @@
 namespace kite {
 
 class App {
-public:
+  public:
     App();
     virtual ~App();
     App(const App&) = delete;
@@ -33,7 +33,7 @@ public:
     bool launched() const { return launched_; }
     bool inBackground() const { return background_; }
 
-private:
+  private:
     bool launched_ = false;
     bool background_ = false;
 };

@@ -74,8 +74,7 @@ bool readFile(const std::string& path, std::string& out, std::string* error) {
     return true;
 }
 
-bool writeFileAtomic(const std::string& path, const void* data, size_t size,
-                     std::string* error) {
+bool writeFileAtomic(const std::string& path, const void* data, size_t size, std::string* error) {
     const std::string temp = tempName(path);
     const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
     if (fd < 0) return fail(error, "cannot create " + temp);

@@ -56,12 +56,13 @@ void logError(const char* format, ...) {
 }
 
 void reportAssert(const char* message, const char* function, int line) {
-    const std::string text = std::string("assertion failed: ") + (message ? message : "") +
-                             " in " + (function ? function : "?") + " at line " +
-                             std::to_string(line);
+    const std::string text = std::string("assertion failed: ") + (message ? message : "") + " in " +
+                             (function ? function : "?") + " at line " + std::to_string(line);
     emit("error", "", text);
 }
 
-void setLogEcho(bool echo) { gEcho.store(echo, std::memory_order_relaxed); }
+void setLogEcho(bool echo) {
+    gEcho.store(echo, std::memory_order_relaxed);
+}
 
 }  // namespace kite

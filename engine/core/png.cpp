@@ -39,7 +39,8 @@ bool decodePng(const void* data, size_t size, PngImage& out, std::string* error)
     // Deflate expands at most ~1032:1 and a 1-bit pixel becomes 32 bits of RGBA, so a
     // header claiming more than that from this many bytes is corrupt: refuse it before
     // allocating.
-    if (bytes / 32 / 1032 > size) return spngFail(error, "image data too short for its size", SPNG_EOF);
+    if (bytes / 32 / 1032 > size)
+        return spngFail(error, "image data too short for its size", SPNG_EOF);
     std::vector<uint8_t> pixels(bytes);
     rc = spng_decode_image(ctx.get(), pixels.data(), bytes, SPNG_FMT_RGBA8, SPNG_DECODE_TRNS);
     if (rc) return spngFail(error, "corrupt image data", rc);
@@ -58,8 +59,8 @@ bool readPng(const std::string& path, PngImage& out, std::string* error) {
     return decodePng(bytes.data(), bytes.size(), out, error);
 }
 
-bool encodePng(int width, int height, const uint8_t* rgba, size_t stride,
-               std::vector<uint8_t>& out, std::string* error) {
+bool encodePng(int width, int height, const uint8_t* rgba, size_t stride, std::vector<uint8_t>& out,
+               std::string* error) {
     out.clear();
     if (width <= 0 || height <= 0 || !rgba) {
         if (error) *error = "empty picture";
@@ -87,8 +88,8 @@ bool encodePng(int width, int height, const uint8_t* rgba, size_t stride,
     ihdr.color_type = SPNG_COLOR_TYPE_TRUECOLOR_ALPHA;
     int rc = spng_set_ihdr(ctx.get(), &ihdr);
     if (rc == 0)
-        rc = spng_encode_image(ctx.get(), pixels, row * static_cast<size_t>(height),
-                               SPNG_FMT_PNG, SPNG_ENCODE_FINALIZE);
+        rc = spng_encode_image(ctx.get(), pixels, row * static_cast<size_t>(height), SPNG_FMT_PNG,
+                               SPNG_ENCODE_FINALIZE);
     if (rc) return spngFail(error, "cannot encode", rc);
     size_t length = 0;
     void* buffer = spng_get_png_buffer(ctx.get(), &length, &rc);
@@ -99,8 +100,8 @@ bool encodePng(int width, int height, const uint8_t* rgba, size_t stride,
     return true;
 }
 
-bool writePng(const std::string& path, int width, int height, const uint8_t* rgba,
-              size_t stride, std::string* error) {
+bool writePng(const std::string& path, int width, int height, const uint8_t* rgba, size_t stride,
+              std::string* error) {
     std::vector<uint8_t> encoded;
     return encodePng(width, height, rgba, stride, encoded, error) &&
            writeFileAtomic(path, encoded.data(), encoded.size(), error);

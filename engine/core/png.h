@@ -28,8 +28,8 @@ bool decodePng(const void* data, size_t size, PngImage& out, std::string* error 
 bool readPng(const std::string& path, PngImage& out, std::string* error = nullptr);
 
 // stride: bytes from one row to the next (0 means width * 4).
-bool encodePng(int width, int height, const uint8_t* rgba, size_t stride,
-               std::vector<uint8_t>& out, std::string* error = nullptr);
+bool encodePng(int width, int height, const uint8_t* rgba, size_t stride, std::vector<uint8_t>& out,
+               std::string* error = nullptr);
 bool writePng(const std::string& path, int width, int height, const uint8_t* rgba,
               size_t stride = 0, std::string* error = nullptr);
 

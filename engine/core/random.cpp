@@ -21,7 +21,9 @@ uint64_t splitmix64(uint64_t& x) {
 
 }  // namespace
 
-Random::Random() { seedUnpredictable(); }
+Random::Random() {
+    seedUnpredictable();
+}
 
 void Random::seed(uint64_t seed) {
     uint64_t s = seed;
@@ -52,11 +54,17 @@ long Random::lrand48() {
     return static_cast<long>(lcgState_ >> 17);
 }
 
-uint32_t Random::uniform(uint32_t n) { return n == 0 ? 0 : next32() % n; }
+uint32_t Random::uniform(uint32_t n) {
+    return n == 0 ? 0 : next32() % n;
+}
 
-long Random::uniform48(long n) { return n <= 0 ? 0 : lrand48() % n; }
+long Random::uniform48(long n) {
+    return n <= 0 ? 0 : lrand48() % n;
+}
 
-float Random::unit() { return static_cast<float>(next32() >> 8) * (1.0f / 16777216.0f); }
+float Random::unit() {
+    return static_cast<float>(next32() >> 8) * (1.0f / 16777216.0f);
+}
 
 float Random::symmetric() {
     // In double so that both ends come out exactly.

@@ -15,7 +15,7 @@
 namespace kite {
 
 class Random {
-public:
+  public:
     Random();  // unpredictable start
     explicit Random(uint64_t seed) { this->seed(seed); }
 
@@ -36,7 +36,7 @@ public:
     // [-1, 1], both ends reachable; for particle variance.
     float symmetric();
 
-private:
+  private:
     uint64_t pcgState_ = 0;
     uint64_t pcgInc_ = 1;
     uint64_t lcgState_ = 0;

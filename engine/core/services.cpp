@@ -113,9 +113,9 @@ int languageForLocale(std::string_view locale) {
         return traditional ? kLanguageDefault : kLanguageChineseSimplified;
     }
     static constexpr std::pair<std::string_view, Language> kCodes[] = {
-        {"fr", kLanguageFrench},  {"de", kLanguageGerman},   {"es", kLanguageSpanish},
-        {"ru", kLanguageRussian}, {"ko", kLanguageKorean},   {"ja", kLanguageJapanese},
-        {"nl", kLanguageDutch},   {"ar", kLanguageArabic},   {"hi", kLanguageHindi},
+        {"fr", kLanguageFrench},  {"de", kLanguageGerman}, {"es", kLanguageSpanish},
+        {"ru", kLanguageRussian}, {"ko", kLanguageKorean}, {"ja", kLanguageJapanese},
+        {"nl", kLanguageDutch},   {"ar", kLanguageArabic}, {"hi", kLanguageHindi},
     };
     for (const auto& [code, id] : kCodes)
         if (language == code) return id;

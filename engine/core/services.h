@@ -33,7 +33,7 @@ void showMessageBox(const std::string& title, const std::string& text);
 inline constexpr const char* kEventComeToForeground = "event_come_to_foreground";
 
 class Notifications {
-public:
+  public:
     using Handler = std::function<void()>;
     static Notifications& instance();
 
@@ -46,7 +46,7 @@ public:
     void post(const std::string& name);
     size_t observerCount(const std::string& name) const;
 
-private:
+  private:
     struct Observer {
         const void* owner;
         std::string name;
@@ -82,7 +82,7 @@ int deviceLanguage();
 // ---- game-thread task queue
 
 class TaskQueue {
-public:
+  public:
     using Task = std::function<void()>;
     // Safe from any thread.
     void post(Task task);
@@ -91,13 +91,15 @@ public:
     size_t drain();
     size_t pending() const;
 
-private:
+  private:
     mutable std::mutex mutex_;
     std::vector<Task> tasks_;
 };
 
 // The queue the game loop drains once a frame.
 TaskQueue& gameThreadQueue();
-inline void runOnGameThread(TaskQueue::Task task) { gameThreadQueue().post(std::move(task)); }
+inline void runOnGameThread(TaskQueue::Task task) {
+    gameThreadQueue().post(std::move(task));
+}
 
 }  // namespace kite

@@ -94,17 +94,20 @@ Loaded load(const std::string& path) {
         }
     }
     if (bad > 0)
-        loaded.problem = std::to_string(bad) + " value(s) of an unusable type, first \"" +
-                         firstBad + "\"";
+        loaded.problem =
+            std::to_string(bad) + " value(s) of an unusable type, first \"" + firstBad + "\"";
     return loaded;
 }
 
 std::string serialize(const std::map<std::string, std::variant<bool, int, float>>& values) {
     Json root = Json::object();
     for (const auto& [key, value] : values) {
-        if (const bool* b = std::get_if<bool>(&value)) root[key] = *b;
-        else if (const int* i = std::get_if<int>(&value)) root[key] = *i;
-        else root[key] = floatJson(std::get<float>(value));
+        if (const bool* b = std::get_if<bool>(&value))
+            root[key] = *b;
+        else if (const int* i = std::get_if<int>(&value))
+            root[key] = *i;
+        else
+            root[key] = floatJson(std::get<float>(value));
     }
     return root.dump(2) + "\n";
 }
@@ -145,9 +148,10 @@ bool KeyValueStore::open(const std::string& path) {
     std::lock_guard writeLock(writeMutex_);
     Loaded loaded = load(path);
     if (!loaded.problem.empty())
-        logError("settings store \"%s\" is %s: using defaults; the file is rewritten at the "
-                 "next flush",
-                 path.c_str(), loaded.problem.c_str());
+        logError(
+            "settings store \"%s\" is %s: using defaults; the file is rewritten at the "
+            "next flush",
+            path.c_str(), loaded.problem.c_str());
     std::lock_guard lock(mutex_);
     path_ = path;
     values_ = std::move(loaded.values);
@@ -188,13 +192,20 @@ void KeyValueStore::set(const std::string& key, Value value) {
     values_[key] = value;
     dirty_ = true;
     // Emitted under the lock so the trace order is the order the values took effect.
-    std::visit([&](auto v) { emitTrace("store", {{"op", "set"}, {"key", key},
-                                                 {"type", typeName(value)}, {"value", v}}); },
-               value);
+    std::visit(
+        [&](auto v) {
+            emitTrace("store",
+                      {{"op", "set"}, {"key", key}, {"type", typeName(value)}, {"value", v}});
+        },
+        value);
 }
 
-void KeyValueStore::setBool(const std::string& key, bool value) { set(key, value); }
-void KeyValueStore::setInt(const std::string& key, int value) { set(key, value); }
+void KeyValueStore::setBool(const std::string& key, bool value) {
+    set(key, value);
+}
+void KeyValueStore::setInt(const std::string& key, int value) {
+    set(key, value);
+}
 
 void KeyValueStore::setFloat(const std::string& key, float value) {
     if (!std::isfinite(value)) {
@@ -211,7 +222,9 @@ void KeyValueStore::clear() {
     dirty_ = true;
 }
 
-bool KeyValueStore::flush() { return write(true); }
+bool KeyValueStore::flush() {
+    return write(true);
+}
 
 bool KeyValueStore::write(bool traced) {
     std::lock_guard writeLock(writeMutex_);
@@ -225,11 +238,10 @@ bool KeyValueStore::write(bool traced) {
         dirty_ = false;
     }
     std::string why;
-    if (makeFolders(folderOf(path), &why) &&
-        writeFileAtomic(path, text.data(), text.size(), &why))
+    if (makeFolders(folderOf(path), &why) && writeFileAtomic(path, text.data(), text.size(), &why))
         return true;
-    logError("settings store \"%s\" could not be written (%s); the old file is kept",
-             path.c_str(), why.c_str());
+    logError("settings store \"%s\" could not be written (%s); the old file is kept", path.c_str(),
+             why.c_str());
     std::lock_guard lock(mutex_);
     dirty_ = true;
     return false;

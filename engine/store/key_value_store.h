@@ -26,7 +26,7 @@
 namespace kite {
 
 class KeyValueStore {
-public:
+  public:
     // The store the game uses. Opens nothing by itself: the program picks the file.
     static KeyValueStore& instance();
     // $XDG_DATA_HOME/tindlewick/settings.json, else ~/.local/share/tindlewick/settings.json.
@@ -60,7 +60,7 @@ public:
     // Forgets every value in memory (the file changes at the next flush).
     void clear();
 
-private:
+  private:
     using Value = std::variant<bool, int, float>;
 
     void set(const std::string& key, Value value);
@@ -68,8 +68,8 @@ private:
     bool write(bool traced);
     bool pending() const;
 
-    mutable std::mutex mutex_;   // guards the fields below
-    std::mutex writeMutex_;      // one file write at a time, in snapshot order
+    mutable std::mutex mutex_;  // guards the fields below
+    std::mutex writeMutex_;     // one file write at a time, in snapshot order
     std::string path_;
     std::map<std::string, Value> values_;
     bool dirty_ = false;

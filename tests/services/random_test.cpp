@@ -1,11 +1,11 @@
 // Random source: the lrand48 sequence against the C library's, repeatability by
 // seed, and the ranges of the derived draws.
+#include "core/random.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <vector>
-
-#include "core/random.h"
 
 namespace {
 

@@ -1,5 +1,7 @@
 // Log and assertion reports, message box, notifications, device language, the
 // game-thread queue and the application lifecycle.
+#include "core/services.h"
+
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -7,7 +9,6 @@
 
 #include "core/app.h"
 #include "core/log.h"
-#include "core/services.h"
 #include "core/trace.h"
 
 namespace {
@@ -55,9 +56,8 @@ TEST(MessageBox, TracedLoggedAndPresented) {
     kite::setLogEcho(false);
     kite::TraceRecorder trace;
     std::vector<std::pair<std::string, std::string>> shown;
-    kite::setMessagePresenter([&](const std::string& t, const std::string& x) {
-        shown.emplace_back(t, x);
-    });
+    kite::setMessagePresenter(
+        [&](const std::string& t, const std::string& x) { shown.emplace_back(t, x); });
     kite::showMessageBox("AdColony ad Available", "AdColony ad Available");
     kite::setMessagePresenter({});
     kite::showMessageBox("second", "no presenter");
@@ -101,11 +101,10 @@ TEST(DeviceLanguage, LocaleNamesMapToTitleLanguages) {
         const char* locale;
         int id;
     } cases[] = {
-        {"zh_CN.UTF-8", 0}, {"zh-Hans", 0},    {"zh", 0},          {"zh_TW", 10},
-        {"zh-Hant-HK", 10}, {"fr_FR", 1},      {"de_DE.UTF-8", 2}, {"DE", 2},
-        {"es_MX", 3},       {"ru_RU.KOI8-R", 4}, {"ko_KR", 5},     {"ja_JP", 6},
-        {"nl_BE", 7},       {"ar_EG", 8},      {"hi_IN", 9},       {"en_US.UTF-8", 10},
-        {"pt_BR", 10},      {"C", 10},         {"POSIX", 10},      {"", 10},
+        {"zh_CN.UTF-8", 0},  {"zh-Hans", 0},     {"zh", 0},    {"zh_TW", 10}, {"zh-Hant-HK", 10},
+        {"fr_FR", 1},        {"de_DE.UTF-8", 2}, {"DE", 2},    {"es_MX", 3},  {"ru_RU.KOI8-R", 4},
+        {"ko_KR", 5},        {"ja_JP", 6},       {"nl_BE", 7}, {"ar_EG", 8},  {"hi_IN", 9},
+        {"en_US.UTF-8", 10}, {"pt_BR", 10},      {"C", 10},    {"POSIX", 10}, {"", 10},
         {"de@euro", 2},
     };
     for (const auto& c : cases) EXPECT_EQ(kite::languageForLocale(c.locale), c.id) << c.locale;
@@ -194,8 +193,7 @@ TEST(App, PlatformCallsReachTheCurrentAppOncePerChange) {
         EXPECT_TRUE(current->inBackground());
         current->enterForeground();
         current->enterForeground();
-        EXPECT_EQ(app.events,
-                  (std::vector<std::string>{"launch", "background", "foreground"}));
+        EXPECT_EQ(app.events, (std::vector<std::string>{"launch", "background", "foreground"}));
     }
     EXPECT_EQ(kite::App::current(), nullptr);
 }

@@ -17,7 +17,7 @@ namespace fs = std::filesystem;
 namespace {
 
 class TempDir : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         kite::setLogEcho(false);
         char pattern[] = "/tmp/kite-tex-XXXXXX";
@@ -81,19 +81,24 @@ TEST_F(TempDir, DecodesEveryColourTypeToRgba) {
         std::vector<uint8_t> png;
         std::vector<uint8_t> rgba;  // two pixels, straight alpha
     } cases[] = {
-        {"grey 8", encodeRaw(SPNG_COLOR_TYPE_GRAYSCALE, 8, 2, 1, {0, 200}),
+        {"grey 8",
+         encodeRaw(SPNG_COLOR_TYPE_GRAYSCALE, 8, 2, 1, {0, 200}),
          {0, 0, 0, 255, 200, 200, 200, 255}},
-        {"grey+alpha 8", encodeRaw(SPNG_COLOR_TYPE_GRAYSCALE_ALPHA, 8, 2, 1, {90, 10, 255, 0}),
+        {"grey+alpha 8",
+         encodeRaw(SPNG_COLOR_TYPE_GRAYSCALE_ALPHA, 8, 2, 1, {90, 10, 255, 0}),
          {90, 90, 90, 10, 255, 255, 255, 0}},
-        {"rgb 8", encodeRaw(SPNG_COLOR_TYPE_TRUECOLOR, 8, 2, 1, {1, 2, 3, 250, 251, 252}),
+        {"rgb 8",
+         encodeRaw(SPNG_COLOR_TYPE_TRUECOLOR, 8, 2, 1, {1, 2, 3, 250, 251, 252}),
          {1, 2, 3, 255, 250, 251, 252, 255}},
-        {"palette + tRNS", encodeRaw(SPNG_COLOR_TYPE_INDEXED, 8, 2, 1, {1, 0},
-                                     {{10, 20, 30, 255}, {40, 50, 60, 255}}, {255, 128}),
+        {"palette + tRNS",
+         encodeRaw(SPNG_COLOR_TYPE_INDEXED, 8, 2, 1, {1, 0}, {{10, 20, 30, 255}, {40, 50, 60, 255}},
+                   {255, 128}),
          {40, 50, 60, 128, 10, 20, 30, 255}},
         // libspng takes 16-bit samples in host (little-endian) order.
-        {"rgba 16", encodeRaw(SPNG_COLOR_TYPE_TRUECOLOR_ALPHA, 16, 2, 1,
-                              {0xFF, 0xFF, 0, 0, 0x00, 0x80, 0xFF, 0xFF,  //
-                               0, 0, 0, 0, 0, 0, 0, 0}),
+        {"rgba 16",
+         encodeRaw(SPNG_COLOR_TYPE_TRUECOLOR_ALPHA, 16, 2, 1,
+                   {0xFF, 0xFF, 0, 0, 0x00, 0x80, 0xFF, 0xFF,  //
+                    0, 0, 0, 0, 0, 0, 0, 0}),
          {255, 0, 128, 255, 0, 0, 0, 0}},
     };
     for (const auto& c : cases) {
@@ -128,8 +133,8 @@ TEST_F(TempDir, WriterRoundTripsWithStrideAndLeavesNoTemporaryFile) {
 
 TEST_F(TempDir, CacheDecodesPremultipliedAndShares) {
     const uint8_t pixels[] = {
-        200, 100, 50, 128,   255, 255, 255, 0,  //
-        10,  20,  30, 255,   255, 0,   0,   64,
+        200, 100, 50, 128, 255, 255, 255, 0,  //
+        10,  20,  30, 255, 255, 0,   0,   64,
     };
     ASSERT_TRUE(kite::writePng(file("pic.png"), 2, 2, pixels));
     auto& cache = kite::TextureCache::instance();
@@ -138,7 +143,7 @@ TEST_F(TempDir, CacheDecodesPremultipliedAndShares) {
     ASSERT_EQ(t->height, 2);
     EXPECT_TRUE(t->premultiplied);
     EXPECT_EQ(t->format, kite::PixelFormat::RGBA8888);
-    const std::vector<uint8_t> expected = {100, 50, 25, 128, 0, 0, 0, 0,
+    const std::vector<uint8_t> expected = {100, 50, 25, 128, 0,  0, 0, 0,
                                            10,  20, 30, 255, 64, 0, 0, 64};
     EXPECT_EQ(t->pixels, expected);
     EXPECT_EQ(cache.get("pic.png"), t);
@@ -149,8 +154,8 @@ TEST_F(TempDir, CacheDecodesPremultipliedAndShares) {
 }
 
 TEST_F(TempDir, BrokenPicturesGiveOneErrorAndAnEmptyTexture) {
-    const std::vector<uint8_t> good = encodeRaw(SPNG_COLOR_TYPE_GRAYSCALE, 8, 4, 4,
-                                                std::vector<uint8_t>(16, 7));
+    const std::vector<uint8_t> good =
+        encodeRaw(SPNG_COLOR_TYPE_GRAYSCALE, 8, 4, 4, std::vector<uint8_t>(16, 7));
     writeBytes("garbage.png", "this is not a picture");
     writeBytes("truncated.png", std::string(good.begin(), good.begin() + 40));
     writeBytes("empty.png", "");
@@ -161,7 +166,8 @@ TEST_F(TempDir, BrokenPicturesGiveOneErrorAndAnEmptyTexture) {
         std::vector<kite::TexturePtr> got(6);
         std::vector<std::thread> threads;
         for (auto& slot : got)
-            threads.emplace_back([&slot, name] { slot = kite::TextureCache::instance().get(name); });
+            threads.emplace_back(
+                [&slot, name] { slot = kite::TextureCache::instance().get(name); });
         for (auto& thread : threads) thread.join();
         for (const auto& t : got) {
             ASSERT_TRUE(t);

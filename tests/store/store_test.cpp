@@ -23,7 +23,7 @@ using nlohmann::json;
 namespace {
 
 class StoreTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         kite::setLogEcho(false);
         char pattern[] = "/tmp/kite-store-XXXXXX";
@@ -89,9 +89,12 @@ TEST_F(StoreTest, ValuesKeepTheirTypeAcrossReopen) {
     {
         kite::KeyValueStore store(path_);
         for (const Case& c : cases) {
-            if (auto* b = std::get_if<bool>(&c.value)) store.setBool(c.key, *b);
-            else if (auto* i = std::get_if<int>(&c.value)) store.setInt(c.key, *i);
-            else store.setFloat(c.key, std::get<float>(c.value));
+            if (auto* b = std::get_if<bool>(&c.value))
+                store.setBool(c.key, *b);
+            else if (auto* i = std::get_if<int>(&c.value))
+                store.setInt(c.key, *i);
+            else
+                store.setFloat(c.key, std::get<float>(c.value));
         }
         ASSERT_TRUE(store.flush());
     }
@@ -102,9 +105,12 @@ TEST_F(StoreTest, ValuesKeepTheirTypeAcrossReopen) {
         const json::value_t type = file.at(c.key).type();
         EXPECT_EQ(type == json::value_t::number_unsigned ? json::value_t::number_integer : type,
                   c.jsonType);
-        if (auto* b = std::get_if<bool>(&c.value)) EXPECT_EQ(reopened.getBool(c.key), *b);
-        else if (auto* i = std::get_if<int>(&c.value)) EXPECT_EQ(reopened.getInt(c.key), *i);
-        else EXPECT_EQ(reopened.getFloat(c.key), std::get<float>(c.value));
+        if (auto* b = std::get_if<bool>(&c.value))
+            EXPECT_EQ(reopened.getBool(c.key), *b);
+        else if (auto* i = std::get_if<int>(&c.value))
+            EXPECT_EQ(reopened.getInt(c.key), *i);
+        else
+            EXPECT_EQ(reopened.getFloat(c.key), std::get<float>(c.value));
     }
     // Short decimal forms: 0.1f is written as 0.1, not as its double expansion.
     EXPECT_NE(readRaw().find("\"tenth\": 0.1,"), std::string::npos) << readRaw();
@@ -296,8 +302,8 @@ TEST_F(StoreTest, SurvivesSigkillAtRandomMoments) {
         }
     }
     EXPECT_GT(lastRound, 0);
-    std::printf("[          ] %d kills, %d during a write, %d rounds written\n", kKills,
-                midWrite, lastRound);
+    std::printf("[          ] %d kills, %d during a write, %d rounds written\n", kKills, midWrite,
+                lastRound);
 }
 
 TEST_F(StoreTest, ConcurrentSettersAndFlushesLoseNothing) {
