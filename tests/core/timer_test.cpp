@@ -1,0 +1,134 @@
+// Timer rule: one timer per node and callback, re-arming only changes the interval,
+// cancelling an absent timer does nothing; counts, delays and long steps.
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "scene_fixture.h"
+
+namespace {
+
+using scenetest::SceneTest;
+
+struct Probe : kite::Layer {
+    std::vector<std::pair<std::string, double>> fires;
+    std::function<void(Probe&)> onTick;
+    void tick(float) {
+        fires.emplace_back("tick", kite::Director::instance().totalTime());
+        if (onTick) onTick(*this);
+    }
+    void other() { fires.emplace_back("other", kite::Director::instance().totalTime()); }
+};
+
+struct TimerCase {
+    const char* name;
+    std::function<void(Probe&)> arm;
+    float seconds;
+    float dt;
+    std::vector<std::pair<std::string, double>> expected;
+};
+
+class TimerRule : public SceneTest, public ::testing::WithParamInterface<TimerCase> {};
+
+TEST_P(TimerRule, FiresAtTheExpectedTimes) {
+    const TimerCase& c = GetParam();
+    Probe* p = runLayer<Probe>();
+    c.arm(*p);
+    run(c.seconds, c.dt);
+    EXPECT_EQ(p->fires, c.expected);
+}
+
+const TimerCase kTimerCases[] = {
+    {"repeating", [](Probe& p) { p.schedule(&Probe::tick, 2.0f); }, 6.5f, 0.25f,
+     {{"tick", 2}, {"tick", 4}, {"tick", 6}}},
+    {"once_after_delay", [](Probe& p) { p.scheduleOnce(&Probe::tick, 1.5f); }, 5, 0.25f,
+     {{"tick", 1.5}}},
+    {"rearmed_pending_once_timer_changes_nothing",
+     [](Probe& p) {
+         p.scheduleOnce(&Probe::tick, 3.0f);
+         p.scheduleOnce(&Probe::tick, 1.0f);
+         p.schedule(&Probe::tick, 0.5f);
+     },
+     6, 0.25f, {{"tick", 3}}},
+    {"rearmed_repeating_timer_keeps_kind_and_delay_takes_interval",
+     [](Probe& p) {
+         p.schedule(&Probe::tick, 2.0f);
+         p.schedule(&Probe::tick, 1.0f, 0, 0.5f);
+     },
+     3.1f, 0.25f, {{"tick", 1}, {"tick", 2}, {"tick", 3}}},
+    {"cancel_of_absent_timer_does_nothing",
+     [](Probe& p) {
+         p.schedule(&Probe::other, 1.0f);
+         p.unschedule(&Probe::tick);
+         p.unschedule("nothing");
+     },
+     2, 0.25f, {{"other", 1}, {"other", 2}}},
+    {"cancel_stops_only_that_callback",
+     [](Probe& p) {
+         p.schedule(&Probe::other, 1.0f);
+         p.schedule(&Probe::tick, 1.0f);
+         p.unschedule(&Probe::tick);
+     },
+     1, 0.25f, {{"other", 1}}},
+    {"delay_then_repeat_count",
+     [](Probe& p) { p.schedule(&Probe::tick, 1.0f, 2, 0.5f); }, 5, 0.25f,
+     {{"tick", 0.5}, {"tick", 1.5}, {"tick", 2.5}}},
+    {"every_step", [](Probe& p) { p.schedule(&Probe::tick); }, 1, 0.25f,
+     {{"tick", 0.25}, {"tick", 0.5}, {"tick", 0.75}, {"tick", 1}}},
+    {"long_step_fires_each_interval_it_covers",
+     [](Probe& p) { p.schedule(&Probe::tick, 0.25f); }, 1, 1.0f,
+     {{"tick", 1}, {"tick", 1}, {"tick", 1}, {"tick", 1}}},
+    {"callback_rearms_itself_with_a_new_interval",
+     [](Probe& p) {
+         p.onTick = [](Probe& self) {
+             self.unschedule(&Probe::tick);
+             self.schedule(&Probe::tick, 0.5f);
+         };
+         p.schedule(&Probe::tick, 2.0f);
+     },
+     3.1f, 0.25f, {{"tick", 2}, {"tick", 2.5}, {"tick", 3}}},
+    {"callback_cancels_itself", [](Probe& p) {
+         p.onTick = [](Probe& self) { self.unschedule(&Probe::tick); };
+         p.schedule(&Probe::tick, 0.5f);
+     },
+     3, 0.25f, {{"tick", 0.5}}},
+    {"named_timers_follow_the_same_rule",
+     [](Probe& p) {
+         auto fire = [&p](float) { p.fires.emplace_back("named", kite::Director::instance().totalTime()); };
+         p.scheduleOnce("n", fire, 1.0f);
+         p.schedule("n", fire, 0.25f);
+     },
+     3, 0.25f, {{"named", 1}}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, TimerRule, ::testing::ValuesIn(kTimerCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(SceneTest, TimerAtSixtyFramesASecondFiresOnTheRoundFrame) {
+    Probe* p = runLayer<Probe>();
+    p->schedule(&Probe::tick, 2.0f);
+    for (int frame = 1; frame <= 600; ++frame) {
+        director.step(1.0f / 60.0f);
+        const size_t expected = static_cast<size_t>(frame / 120);
+        ASSERT_EQ(p->fires.size(), expected) << "frame " << frame;
+    }
+}
+
+TEST_F(SceneTest, TimersWaitUntilTheNodeRunsAndEndWithIt) {
+    kite::Layer* layer = runLayer();
+    auto* p = kite::make<Probe>();
+    p->retain();  // held outside the graph across frames
+    p->schedule(&Probe::tick, 1.0f);
+    run(2);  // not in the running graph: nothing ticks
+    EXPECT_TRUE(p->fires.empty());
+    layer->addChild(p);
+    run(2);
+    EXPECT_EQ(p->fires, (std::vector<std::pair<std::string, double>>{{"tick", 3}, {"tick", 4}}));
+    p->removeFromParent();  // cleanup ends its timers
+    EXPECT_FALSE(p->isScheduled(&Probe::tick));
+    EXPECT_EQ(director.scheduler().timerCount(), 0u);
+    p->release();
+}
+
+}  // namespace
