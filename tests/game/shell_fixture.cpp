@@ -1,0 +1,157 @@
+// shell_fixture.cpp - the GameTest fixture.
+#include "shell_fixture.h"
+
+#include <cstdio>
+#include <filesystem>
+
+#include "audio/audio.h"
+#include "core/log.h"
+#include "core/random.h"
+#include "core/services.h"
+#include "core/texture_cache.h"
+#include "globals.h"
+#include "scene_registry.h"
+#include "store/key_value_store.h"
+
+namespace {
+constexpr float kFrame = 1.0f / 60.0f;
+}
+
+bool assetsPresent() {
+    return std::filesystem::exists(std::filesystem::path(TW_ASSET_DIR) / "play.png");
+}
+
+void GameTest::SetUp() {
+    kite::setLogEcho(false);
+    kite::Director::instance().reset();
+    kite::Director::instance().setFrameSize(1024, 768);
+    kite::KeyValueStore::instance().clear();
+    kite::TextureCache::instance().setAssetRoot(TW_ASSET_DIR);
+    kite::audio().setAssetRoot(TW_ASSET_DIR);
+    kite::audio().stopAllEffects();
+    kite::random().seed(1);
+    music = 1;
+    LanguageID = 10;
+    ScalePixels = 100.0f;
+    IsScaleWithAnimation = false;
+    isComeFromLevel = false;
+    trace = std::make_unique<kite::TraceRecorder>();
+}
+
+void GameTest::TearDown() {
+    kite::Director::instance().reset();
+    kite::drainReleasePool();
+    app.reset();
+    trace.reset();
+}
+
+void GameTest::launch(const std::string& firstScreen) {
+    app = std::make_unique<GameApplication>(firstScreen);
+    ASSERT_TRUE(app->launch());
+    frames(1);
+}
+
+void GameTest::show(const std::string& screen) {
+    kite::Scene* scene = createScreen(screen);
+    ASSERT_NE(scene, nullptr) << screen;
+    kite::Director::instance().runWithScene(scene);
+    frames(1);
+}
+
+void GameTest::frames(int n) {
+    for (int i = 0; i < n; ++i) {
+        kite::gameThreadQueue().drain();
+        kite::Director::instance().step(kFrame);
+        kite::audio().advance(kFrame);
+    }
+}
+
+void GameTest::seconds(double s) { frames(static_cast<int>(s * 60.0 + 0.5)); }
+
+void GameTest::touchDown(float x, float y) {
+    kite::Director::instance().input().touchBegan(0, x, 768.0f - y);
+}
+
+void GameTest::touchUp(float x, float y) {
+    kite::Director::instance().input().touchEnded(0, x, 768.0f - y);
+}
+
+void GameTest::tap(float x, float y) {
+    touchDown(x, y);
+    frames(1);
+    touchUp(x, y);
+}
+
+std::string GameTest::sceneName() const {
+    kite::Scene* scene = kite::Director::instance().runningScene();
+    return scene ? scene->name() : std::string();
+}
+
+std::vector<kite::Node*> GameTest::pictures(const std::string& file) const {
+    std::vector<kite::Node*> found;
+    if (kite::Layer* layer = screen())
+        for (kite::Node* child : layer->children())
+            if (child->displayName() == file) found.push_back(child);
+    return found;
+}
+
+kite::Node* GameTest::picture(const std::string& file) const {
+    const std::vector<kite::Node*> found = pictures(file);
+    if (found.empty()) {
+        ADD_FAILURE() << "no picture " << file << " on " << sceneName();
+        return nullptr;
+    }
+    return found.front();
+}
+
+kite::Vec2 GameTest::centre(const kite::Node& node) const {
+    const kite::Size s = node.contentSize();
+    return node.convertToWorldSpace({s.width / 2, s.height / 2});
+}
+
+std::vector<kite::TraceEvent> GameTest::events(const std::string& kind) const {
+    return trace->ofKind(kind);
+}
+
+std::vector<std::string> GameTest::hostCalls() const {
+    std::vector<std::string> calls;
+    for (const kite::TraceEvent& e : events("host")) {
+        std::string call = e.str("call");
+        if (const kite::TraceValue* arg = e.find("arg")) {
+            if (auto* b = std::get_if<bool>(arg)) call += *b ? "(true)" : "(false)";
+            else if (auto* i = std::get_if<int64_t>(arg)) call += "(" + std::to_string(*i) + ")";
+            else if (auto* s = std::get_if<std::string>(arg)) call += "(" + *s + ")";
+        }
+        calls.push_back(call);
+    }
+    return calls;
+}
+
+std::vector<std::string> GameTest::sounds() const {
+    std::vector<std::string> out;
+    for (const kite::TraceEvent& e : events("sound")) {
+        std::string line = e.str("op");
+        if (e.find("file")) line += " " + e.str("file");
+        if (e.find("value")) {
+            char value[32];
+            std::snprintf(value, sizeof value, " %g", e.number("value"));
+            line += value;
+        }
+        out.push_back(line);
+    }
+    return out;
+}
+
+std::vector<std::string> GameTest::logLines() const {
+    std::vector<std::string> lines;
+    for (const kite::TraceEvent& e : events("log")) lines.push_back(e.str("text"));
+    return lines;
+}
+
+int GameTest::count(const std::string& kind, const std::string& field,
+                    const std::string& value) const {
+    int n = 0;
+    for (const kite::TraceEvent& e : events(kind))
+        if (e.str(field) == value) ++n;
+    return n;
+}

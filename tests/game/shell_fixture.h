@@ -1,0 +1,74 @@
+// shell_fixture.h - scene-level tests of the game on the virtual clock.
+//
+// GameTest resets the director, the store, the game's globals and the random seed,
+// points the texture cache and the audio service at the generated assets and
+// records the trace. Helpers step whole frames of 1/60 s (draining the game-thread
+// queue as the loop does), send touches in design units through the director's
+// input (view pixels of a 1024 x 768 window) and find pictures on the running
+// screen. Tests whose hit boxes come from picture sizes call requireAssets().
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/director.h"
+#include "core/layer.h"
+#include "core/sprite.h"
+#include "core/trace.h"
+#include "game_application.h"
+
+class GameTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // Launches a GameApplication (first screen: the splash unless named).
+    void launch(const std::string& firstScreen = {});
+    // Runs a registered screen as the first scene, without the launch steps.
+    void show(const std::string& screen);
+    // Advances whole frames: n frames, or the frames of `s` seconds (rounded).
+    void frames(int n);
+    void seconds(double s);
+    void touchDown(float x, float y);
+    void touchUp(float x, float y);
+    // Down, one frame, up.
+    void tap(float x, float y);
+    void tap(kite::Vec2 p) { tap(p.x, p.y); }
+
+    std::string sceneName() const;
+    // The running screen's layer.
+    template <class T = kite::Layer>
+    T* screen() const {
+        kite::Scene* scene = kite::Director::instance().runningScene();
+        if (!scene || scene->children().empty()) return nullptr;
+        return dynamic_cast<T*>(scene->children().front());
+    }
+    // The first child of the running screen showing `file`; fails the test if none.
+    kite::Node* picture(const std::string& file) const;
+    std::vector<kite::Node*> pictures(const std::string& file) const;
+    // Where `node` is drawn, in design units: the centre of its box.
+    kite::Vec2 centre(const kite::Node& node) const;
+
+    // Events of a kind; "host" calls by name; sound operations as "op file".
+    std::vector<kite::TraceEvent> events(const std::string& kind) const;
+    std::vector<std::string> hostCalls() const;
+    std::vector<std::string> sounds() const;
+    std::vector<std::string> logLines() const;
+    int count(const std::string& kind, const std::string& field, const std::string& value) const;
+
+    std::unique_ptr<kite::TraceRecorder> trace;
+    std::unique_ptr<GameApplication> app;
+};
+
+// Fails the test (fatally) when the generated pictures are missing.
+#define REQUIRE_ASSETS()                                                                \
+    do {                                                                                \
+        if (!assetsPresent())                                                           \
+            FAIL() << "this test needs the generated pictures in " << TW_ASSET_DIR      \
+                   << " (build the `assets` target)";                                  \
+    } while (0)
+
+bool assetsPresent();
