@@ -16,7 +16,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-class TempDir : public ::testing::Test {
+class PictureFiles : public ::testing::Test {
   protected:
     void SetUp() override {
         kite::setLogEcho(false);
@@ -75,7 +75,7 @@ std::vector<uint8_t> encodeRaw(uint8_t colorType, uint8_t depth, int w, int h,
     return out;
 }
 
-TEST_F(TempDir, DecodesEveryColourTypeToRgba) {
+TEST_F(PictureFiles, DecodesEveryColourTypeToRgba) {
     const struct {
         const char* name;
         std::vector<uint8_t> png;
@@ -112,7 +112,7 @@ TEST_F(TempDir, DecodesEveryColourTypeToRgba) {
     }
 }
 
-TEST_F(TempDir, WriterRoundTripsWithStrideAndLeavesNoTemporaryFile) {
+TEST_F(PictureFiles, WriterRoundTripsWithStrideAndLeavesNoTemporaryFile) {
     // 3 x 2 pixels in rows of 16 bytes (4 bytes of padding each).
     std::vector<uint8_t> rows(32, 0xEE);
     for (int y = 0; y < 2; ++y)
@@ -131,7 +131,7 @@ TEST_F(TempDir, WriterRoundTripsWithStrideAndLeavesNoTemporaryFile) {
     EXPECT_FALSE(why.empty());
 }
 
-TEST_F(TempDir, CacheDecodesPremultipliedAndShares) {
+TEST_F(PictureFiles, CacheDecodesPremultipliedAndShares) {
     const uint8_t pixels[] = {
         200, 100, 50, 128, 255, 255, 255, 0,  //
         10,  20,  30, 255, 255, 0,   0,   64,
@@ -153,7 +153,7 @@ TEST_F(TempDir, CacheDecodesPremultipliedAndShares) {
     EXPECT_EQ(cache.get(file("pic.png"))->width, 2);
 }
 
-TEST_F(TempDir, BrokenPicturesGiveOneErrorAndAnEmptyTexture) {
+TEST_F(PictureFiles, BrokenPicturesGiveOneErrorAndAnEmptyTexture) {
     const std::vector<uint8_t> good =
         encodeRaw(SPNG_COLOR_TYPE_GRAYSCALE, 8, 4, 4, std::vector<uint8_t>(16, 7));
     writeBytes("garbage.png", "this is not a picture");
