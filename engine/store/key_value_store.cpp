@@ -159,6 +159,15 @@ bool KeyValueStore::open(const std::string& path) {
     return loaded.problem.empty();
 }
 
+void KeyValueStore::close() {
+    if (pending()) write(false);
+    std::lock_guard writeLock(writeMutex_);
+    std::lock_guard lock(mutex_);
+    path_.clear();
+    values_.clear();
+    dirty_ = false;
+}
+
 std::string KeyValueStore::path() const {
     std::lock_guard lock(mutex_);
     return path_;

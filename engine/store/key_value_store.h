@@ -41,6 +41,9 @@ class KeyValueStore {
     // Writes pending changes to the current file, then loads `path` (folders are made
     // at the first flush). Returns false when the file existed but could not be used.
     bool open(const std::string& path);
+    // Writes pending changes (untraced), then detaches: memory only and empty again,
+    // so nothing is written at exit (for stores in temporary folders).
+    void close();
     std::string path() const;
 
     // Absent keys read false, 0 and 0.0. A key set with another type is converted.

@@ -152,6 +152,18 @@ TEST_F(StoreTest, WritesAreInMemoryUntilFlushThenSavedOnDestruction) {
     EXPECT_EQ(readJson().at("level"), 3);
 }
 
+TEST_F(StoreTest, CloseWritesPendingThenDetaches) {
+    kite::KeyValueStore store(path_);
+    store.setInt("level", 4);
+    store.close();
+    EXPECT_EQ(readJson().at("level"), 4);
+    fs::remove(path_);
+    EXPECT_EQ(store.getInt("level"), 0);
+    store.setInt("after", 1);
+    EXPECT_TRUE(store.flush());
+    EXPECT_FALSE(fs::exists(path_));  // memory only now
+}
+
 TEST_F(StoreTest, FlushMakesMissingFolders) {
     const std::string nested = (dir_ / "a" / "b" / "settings.json").string();
     kite::KeyValueStore store(nested);
