@@ -1,4 +1,6 @@
 // Director: scene lifetimes across replace, push and pop, the scene trace, pause.
+#include <limits>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -16,14 +18,11 @@ using scenetest::SceneTest;
 struct Screen : Layer {
     int ticks = 0;
     int moves = 0;
-    bool* destroyed = nullptr;
-    ~Screen() override {
-        if (destroyed) *destroyed = true;
-    }
+    std::shared_ptr<bool> destroyed = std::make_shared<bool>(false);  // outlives the screen
+    ~Screen() override { *destroyed = true; }
     void tick() { ++ticks; }
     void leave() { Director::instance().replaceScene(Scene::wrap(make<Layer>(), "Next")); }
-    void start(bool* flag) {
-        destroyed = flag;
+    void start() {
         schedule(&Screen::tick, 0.5f);
         runAction(RepeatForever::create(Sequence::create(
             DelayTime::create(0.25f), CallFunc::create([this] { ++moves; }))));
@@ -38,17 +37,17 @@ std::vector<std::string> sceneOps(const TraceRecorder& rec) {
 
 TEST_F(SceneTest, ReplacedSceneIsDestroyedAndItsTimersNeverFireAgain) {
     TraceRecorder rec;
-    bool destroyed = false;
     Screen* old = runLayer<Screen>("BathView");
-    old->start(&destroyed);
+    old->start();
+    const std::shared_ptr<bool> destroyed = old->destroyed;
     run(1);
     EXPECT_EQ(old->ticks, 2);
     // Replace from inside the old scene's own timer callback.
     old->scheduleOnce(&Screen::leave, 0.3f);
     run(0.25f);
-    EXPECT_FALSE(destroyed);
+    EXPECT_FALSE(*destroyed);
     run(0.25f);  // the change applies at the end of this step
-    EXPECT_TRUE(destroyed);
+    EXPECT_TRUE(*destroyed);
     EXPECT_EQ(director.runningScene()->name(), "Next");
     EXPECT_EQ(director.scheduler().timerCount(), 0u);
     EXPECT_EQ(director.actions().trackedNodes(), 0u);
@@ -58,13 +57,14 @@ TEST_F(SceneTest, ReplacedSceneIsDestroyedAndItsTimersNeverFireAgain) {
 
 TEST_F(SceneTest, PushedOverSceneStaysAlivePausedAndResumesOnPop) {
     TraceRecorder rec;
-    bool belowDestroyed = false, topDestroyed = false;
     Screen* below = runLayer<Screen>("GardenView");
-    below->start(&belowDestroyed);
+    below->start();
+    const std::shared_ptr<bool> belowDestroyed = below->destroyed;
     run(1);
     const int ticks = below->ticks, moves = below->moves;
     auto* top = make<Screen>();
-    top->start(&topDestroyed);
+    top->start();
+    const std::shared_ptr<bool> topDestroyed = top->destroyed;
     director.pushScene(Scene::wrap(top, "PaintView"));
     run(3);
     EXPECT_EQ(below->ticks, ticks);
@@ -74,8 +74,8 @@ TEST_F(SceneTest, PushedOverSceneStaysAlivePausedAndResumesOnPop) {
     EXPECT_TRUE(director.drawFrame(canvas));
     director.popScene();
     director.step(0);
-    EXPECT_TRUE(topDestroyed);
-    EXPECT_FALSE(belowDestroyed);
+    EXPECT_TRUE(*topDestroyed);
+    EXPECT_FALSE(*belowDestroyed);
     run(1);
     EXPECT_EQ(below->ticks, ticks + 2);
     EXPECT_EQ(below->moves, moves + 4);
@@ -84,9 +84,8 @@ TEST_F(SceneTest, PushedOverSceneStaysAlivePausedAndResumesOnPop) {
 }
 
 TEST_F(SceneTest, PauseStopsTimersActionsTimeAndDrawing) {
-    bool destroyed = false;
     Screen* s = runLayer<Screen>();
-    s->start(&destroyed);
+    s->start();
     run(1);
     director.pause();
     const double t = director.totalTime();
