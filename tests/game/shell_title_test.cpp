@@ -1,0 +1,262 @@
+// shell_title_test.cpp - the splash and the title screen: timing, build order,
+// language, music button, spoken title, play button, baby, clouds, back key.
+#include <algorithm>
+
+#include "Main_Screen.h"
+#include "core/random.h"
+#include "globals.h"
+#include "shell_fixture.h"
+#include "store/key_value_store.h"
+
+namespace {
+
+using Strings = std::vector<std::string>;
+
+class Title : public GameTest {
+protected:
+    // The title screen after its slide-ins (the play button's 3 s, the music button's 4 s).
+    void showSettled() {
+        show("Main_Screen");
+        seconds(4.0);
+        trace->clear();
+    }
+    Main_Screen* title() { return screen<Main_Screen>(); }
+    int effects(const std::string& file) const { return count("sound", "file", file); }
+};
+
+TEST_F(Title, SplashStartsTheMusicAndGivesWayAfterOneSecond) {
+    launch();
+    EXPECT_EQ(sceneName(), "SplashScreen");
+    EXPECT_FALSE(picture("Default.png") == nullptr);
+    frames(58);  // 59 frames since the splash was built
+    EXPECT_EQ(sceneName(), "SplashScreen");
+    EXPECT_EQ(count("sound", "op", "music"), 0);
+    frames(1);
+    EXPECT_EQ(sceneName(), "Main_Screen");
+    const auto music = events("sound").front();
+    EXPECT_EQ(music.str("op"), "music");
+    EXPECT_EQ(music.str("file"), "MAIN SCREEN.mp3");
+    EXPECT_EQ(music.integer("loop"), 1);
+    const Strings lines = logLines();
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "TEST1"), lines.end());
+
+    seconds(10);  // no other screen starts the music again
+    EXPECT_EQ(count("sound", "op", "music"), 1);
+}
+
+TEST_F(Title, BuildsInOrderHostCallsSoundsAndAnalytics) {
+    show("Main_Screen");
+    Strings steps;
+    for (const kite::TraceEvent& e : trace->events()) {
+        if (e.kind == "host") steps.push_back(e.str("call"));
+        if (e.kind == "sound") steps.push_back(e.str("op") + " " + e.str("file"));
+        if (e.kind == "log" && e.str("text").starts_with("LanguageID")) steps.push_back(e.str("text"));
+    }
+    const Strings expected = {
+        "LanguageID IsLocalAppLanguage false 10",
+        "My_LanguageCodeIs",
+        "setMultiTouchOn",
+        "Show_Banner",
+        "ZeltPromotion_ShowMoreButton",
+        "ZeltPromotion_ShowHomeScreenPopup",
+        "music_volume ",
+        "LanguageID IsLocalAppLanguage false 10",
+        "My_LanguageCodeIs",
+        "effect tindlewick.mp3",
+        "sendScreen",
+    };
+    EXPECT_EQ(steps, expected);
+    const Strings calls = hostCalls();
+    EXPECT_EQ(calls[1], "setMultiTouchOn(false)");
+    EXPECT_EQ(calls[4], "ZeltPromotion_ShowHomeScreenPopup(true)");
+    EXPECT_EQ(calls.back(), "sendScreen(Tindlewick_Main_Screen)");
+    EXPECT_EQ(sceneName(), "Main_Screen");
+}
+
+TEST_F(Title, TitlePictureFollowsTheStoredLanguage) {
+    struct Case {
+        bool local;
+        int stored;
+        int language;
+        const char* picture;
+    };
+    const Case cases[] = {
+        {false, 2, 10, "title.png"},  // no stored choice: whatever the device says
+        {true, 2, 2, "German.png"},
+        {true, 0, 0, "Chinese(Simplified).png"},
+        {true, 9, 9, "Hindi.png"},
+        {true, 10, 10, "title.png"},
+        {true, -1, -1, "title.png"},
+        {true, 11, 11, "title.png"},
+    };
+    kite::KeyValueStore& store = kite::KeyValueStore::instance();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.local << " " << c.stored);
+        TearDown();
+        SetUp();
+        LanguageID = 3;  // as the launch may have left it
+        store.setBool(kKeyIsLocalAppLanguage, c.local);
+        store.setInt(kKeyMyMultiLanguageID, c.stored);
+        show("Main_Screen");
+        EXPECT_EQ(LanguageID, c.language);
+        EXPECT_EQ(title()->title()->displayName(), c.picture);
+        const std::string line = std::string("LanguageID IsLocalAppLanguage ") +
+                                 (c.local ? "true " : "false ") + std::to_string(c.language);
+        const Strings lines = logLines();
+        EXPECT_EQ(std::count(lines.begin(), lines.end(), line), 2);
+    }
+}
+
+TEST_F(Title, MusicButtonTogglesTheMusicFromEitherState) {
+    REQUIRE_ASSETS();
+    struct Case {
+        int music;
+        const char* shownAtBuild;
+        float volumeAtBuild;
+    };
+    for (const Case& c : {Case{1, "sound-on.png", 0.5f}, Case{0, "sound-off.png", 0.0f}}) {
+        SCOPED_TRACE(c.music);
+        TearDown();
+        SetUp();
+        music = c.music;
+        show("Main_Screen");
+        EXPECT_EQ(title()->musicButton()->displayName(), c.shownAtBuild);
+        EXPECT_EQ(count("sound", "op", "music_volume"), 1);
+        EXPECT_FLOAT_EQ(events("sound").front().number("value"), c.volumeAtBuild);
+        seconds(4.0);
+
+        // Two taps: off and on, or on and off. Only turning it on clicks.
+        for (int tapNo = 0; tapNo < 2; ++tapNo) {
+            trace->clear();
+            const int before = music;
+            tap(centre(*title()->musicButton()));
+            EXPECT_EQ(music, 1 - before);
+            EXPECT_EQ(title()->musicButton()->displayName(), music ? "sound-on.png" : "sound-off.png");
+            EXPECT_EQ(effects("Other button.mp3"), music);
+            ASSERT_EQ(count("sound", "op", "music_volume"), 1);
+            EXPECT_FLOAT_EQ(events("sound").back().number("value"), music ? 0.5f : 0.0f);
+            seconds(0.5);
+        }
+    }
+}
+
+TEST_F(Title, TwoQuickTapsOnTheTitleSpeakItOnce) {
+    REQUIRE_ASSETS();
+    show("Main_Screen");
+    const kite::Vec2 dropping = centre(*title()->title());
+    tap(dropping);  // still dropping in: nothing
+    EXPECT_EQ(effects("tindlewick.mp3"), 1) << "only the build's";
+    seconds(2.0);
+    trace->clear();
+
+    const kite::Vec2 at = centre(*title()->title());
+    tap(at);
+    seconds(0.2);
+    tap(at);
+    EXPECT_EQ(effects("tindlewick.mp3"), 1);
+    EXPECT_NE(title()->title()->rotation(), 0.0f) << "wobbling";
+
+    seconds(1.5);  // the wobble and its pause are over
+    EXPECT_EQ(title()->title()->rotation(), 0.0f);
+    tap(at);
+    EXPECT_EQ(effects("tindlewick.mp3"), 2);
+}
+
+TEST_F(Title, PlayOpensTheSelectionAfterOnePointThreeSecondsAndIgnoresASecondTap) {
+    REQUIRE_ASSETS();
+    showSettled();
+    const kite::Vec2 at = centre(*title()->playButton());
+    touchDown(at.x, at.y);  // delivered before the next frame, as the runner does
+    EXPECT_EQ(effects("SFX_sparcle tap.mp3"), 1);
+    EXPECT_EQ(effects("play button.mp3"), 1);
+    EXPECT_FALSE(title()->isTouchEnabled());
+    frames(1);
+    touchUp(at.x, at.y);
+    seconds(0.2);
+    tap(at);
+    EXPECT_EQ(effects("SFX_sparcle tap.mp3"), 1) << "the second tap has no effect";
+
+    frames(78 - 14 - 1);  // 1.3 s is 78 frames; 14 have passed; stop one short
+    EXPECT_EQ(sceneName(), "Main_Screen");
+    frames(1);
+    EXPECT_EQ(sceneName(), "Level_Screen");
+}
+
+TEST_F(Title, BabyPlaysAChosenOneShotThenItsLoopEveryFiveSeconds) {
+    struct Row {
+        const char* once;
+        const char* loop;
+    };
+    const Row rows[4] = {{"clapping_ani", "happy_idle_eyeblink"},
+                         {"final_happy_eyeblink", "happy_idle_eyeblink"},
+                         {"final_extra_smile", "happy_idle"},
+                         {"eyeball_rotation_happy", "happy_idle"}};
+    for (uint64_t seed : {1u, 2u, 3u, 4u, 5u}) {
+        SCOPED_TRACE(seed);
+        TearDown();
+        SetUp();
+        kite::random().seed(seed);
+        kite::Random replay(seed);
+        for (int i = 0; i < 9; ++i) replay.next32();  // three clouds draw first, three draws each
+        show("Main_Screen");
+        seconds(5.0);
+
+        const auto track = events("skeleton");
+        ASSERT_EQ(track.size(), 6u) << (events("error").empty() ? "" : events("error")[0].str("text"));
+        for (size_t choice = 0; choice < 2; ++choice) {
+            const Row& row = rows[replay.next32() % 4];
+            const auto* e = &track[choice * 3];
+            EXPECT_EQ(e[0].str("op"), "clear");
+            EXPECT_EQ(e[1].str("op"), "queue");
+            EXPECT_EQ(e[1].str("anim"), row.once);
+            EXPECT_EQ(e[1].integer("loop"), 0);
+            EXPECT_EQ(e[2].str("op"), "queue");
+            EXPECT_EQ(e[2].str("anim"), row.loop);
+            EXPECT_EQ(e[2].integer("loop"), 1);
+            EXPECT_EQ(e[0].str("file"), "toy view.json");
+            for (int i = 0; i < 3; ++i) replay.next32();  // the 2.5 s and 5 s cloud spawns
+        }
+    }
+}
+
+TEST_F(Title, CloudsStartOffTheLeftEdgeAndDriftRight) {
+    show("Main_Screen");
+    EXPECT_EQ(pictures("cloud.png").size(), 2u);
+    EXPECT_EQ(pictures("cloude2.png").size(), 1u);
+    seconds(5.0);  // two more ticks of each spawner
+    const auto big = pictures("cloud.png");
+    const auto small = pictures("cloude2.png");
+    EXPECT_EQ(big.size(), 4u);
+    EXPECT_EQ(small.size(), 3u);
+    for (const auto* list : {&big, &small})
+        for (kite::Node* cloud : *list) {
+            EXPECT_GE(cloud->position().y, 460.0f);
+            EXPECT_LE(cloud->position().y, 713.0f);
+            EXPECT_GT(cloud->position().x, -250.0f) << "moving right";
+            EXPECT_EQ(cloud->zOrder(), 2);
+        }
+    for (kite::Node* cloud : big) {
+        const float s = cloud->scaleX();
+        EXPECT_TRUE(s == 1.0f || s == 0.8f || s == 0.5f) << s;
+    }
+    for (kite::Node* cloud : small) {
+        const float s = cloud->scaleX();
+        EXPECT_TRUE(s == 1.0f || s == 0.8f) << s;
+    }
+    seconds(20.0);
+    EXPECT_FLOAT_EQ(big.front()->position().x, 1500.0f) << "stays where its move ended";
+}
+
+TEST_F(Title, BackKeyHandsOverToTheHost) {
+    show("Main_Screen");
+    trace->clear();
+    kite::Director::instance().input().backKey();
+    const Strings lines = logLines();
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines.front(), "Open Web View......");
+    EXPECT_EQ(hostCalls(), Strings{"BackKey"});
+    frames(1);
+    EXPECT_EQ(sceneName(), "Main_Screen");
+}
+
+}  // namespace
