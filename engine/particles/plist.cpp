@@ -33,7 +33,7 @@ public:
                 return fail("(dict)", "expected <key>, found <" + std::string(n.name()) + ">");
             pugi::xml_node value = n.next_sibling();
             while (value && value.type() != pugi::node_element) value = value.next_sibling();
-            if (!value) return fail(n.child_value(), "has no value");
+            if (!value || std::string_view(value.name()) == "key") return fail(n.child_value(), "has no value");
             if (values_.size() >= kMaxPlistKeys) return fail("(dict)", "too many keys");
             values_[n.child_value()] = value;
             n = value;
