@@ -7,7 +7,7 @@
 // Goals: at least 1000x without drawing (60 s in under 60 ms), above 1x with drawing.
 #include <benchmark/benchmark.h>
 
-#include <cstdio>
+#include <chrono>
 #include <string>
 
 #include "runner/session.h"
@@ -26,6 +26,7 @@ void runTitle(benchmark::State& state, bool render, double virtualSeconds) {
     options.trace = "/dev/null";
     options.render = render;
     const int64_t frames = framesFor(virtualSeconds, kFramesPerSecond);
+    double running = 0;  // real seconds spent in frames, over every iteration
     for (auto _ : state) {
         state.PauseTiming();
         FrameClock clock;
@@ -38,17 +39,17 @@ void runTitle(benchmark::State& state, bool render, double virtualSeconds) {
             return;
         }
         state.ResumeTiming();
+        const auto begin = std::chrono::steady_clock::now();
         session->runFrames(frames);
+        running += std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
         state.PauseTiming();
         session.reset();
         trace.reset();
         state.ResumeTiming();
     }
-    state.counters["x_realtime"] =
-        benchmark::Counter(virtualSeconds, benchmark::Counter::kIsIterationInvariantRate);
-    state.counters["us_per_frame"] = benchmark::Counter(
-        1e-6 * static_cast<double>(frames), benchmark::Counter::kIsIterationInvariantRate |
-                                                benchmark::Counter::kInvert);
+    const double iterations = static_cast<double>(state.iterations());
+    state.counters["x_realtime"] = virtualSeconds * iterations / running;
+    state.counters["us_per_frame"] = 1e6 * running / (iterations * static_cast<double>(frames));
 }
 
 void BM_TitleHeadless60s(benchmark::State& state) { runTitle(state, false, 60); }

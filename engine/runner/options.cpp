@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "runner/numbers.h"
+#include "runner/script.h"
 
 namespace kite::runner {
 namespace {
@@ -46,8 +47,8 @@ const OptionSpec kOptions[] = {
          return std::string();
      }},
     {.name = "--seconds", .apply = [](Options& o, std::string_view v) {
-         if (!parseNumber(v, o.seconds) || o.seconds < 0)
-             return quoted(v) + " is not a number of seconds from 0 up";
+         if (!parseNumber(v, o.seconds) || o.seconds < 0 || o.seconds > kMaxSeconds)
+             return quoted(v) + " is not a number of seconds from 0 to 1e7";
          o.secondsGiven = true;
          return std::string();
      }},

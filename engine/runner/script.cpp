@@ -114,6 +114,8 @@ std::string parseNumbers(const CommandSpec& spec, std::string_view rest, Command
     }
     if ((spec.kind == CommandKind::Wait || spec.kind == CommandKind::Drag) && cmd.seconds < 0)
         return std::string(spec.name) + ": S must not be negative";
+    if (cmd.seconds > kMaxSeconds)
+        return std::string(spec.name) + ": S must not be more than 1e7 seconds";
     return {};
 }
 

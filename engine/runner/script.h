@@ -18,6 +18,8 @@ namespace kite::runner {
 
 // Fingers 0 .. kMaxFingers - 1.
 inline constexpr int kMaxFingers = 10;
+// Longest wait, drag or --seconds accepted (about 115 days of virtual time).
+inline constexpr double kMaxSeconds = 1e7;
 
 // One input event as the game receives it, at the start of a frame.
 enum class InputKind { Down, Move, Up, Back, Tilt, Background, Foreground, Host };
