@@ -42,12 +42,12 @@ LARGE_PREFIX = ('Paint_Page_', 'Sleeping_Ipad_BG2', 'Sleeping_Bg_Extra_', 'Sleep
                 'Baby_dressup_face_crop', 'Toy_View_table', 'bath_extratool', 'cloud',
                 'Food_View_milkBottle', 'Food_View_G', 'garden_thingking', 'bath_use_shawer')
 SMALL = {'bathdummy.png', 'bath_dust.png', 'bath_water-droap.png', 'CAREdrop.png',
-         'CAREflower.png', 'Pencil_Brush.png', 'bath_tub_duck-c.png', 'CAREcream.png',
+         'CAREflower.png', 'Pencil_Brush.png', 'CAREcream.png',
          'CAREtubeinjure.png', 'Baby_dressup_L_eye_boll.png', 'Baby_dressup_R_eyeboll.png',
          'Baby_dressup_nose.png', 'bath_foam.png'}
 LOOPS = {'MAIN SCREEN.mp3': 'tune', 'Chaimes_EF 1.mp3': 'loop', 'LAtest_shower.m4a': 'loop',
          'crying anidk.m4a': 'loop', 'SNORING.mp3': 'loop', 'eating animation.mp3': 'loop',
-         'BABY clapping ani.mp3': 'loop', 'final happy.mp3': 'loop',
+         'BABY clapping ani.mp3': 'loop', 'BABY clapping AMILE ani.mp3': 'loop', 'final happy.mp3': 'loop',
          'eyeball_rotation_happy.mp3': 'loop', 'eyeball_rotation_ooppss.mp3': 'loop',
          'eyeball_rotation_sad.mp3': 'loop'}
 EFFECT_WORDS = ('sparkle', 'sparcle', 'tap', 'button', 'rub', 'drag', 'squeak', 'duck toy',

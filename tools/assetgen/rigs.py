@@ -351,7 +351,8 @@ class Anim:
         self.bones, self.slots = {}, {}
 
     def key(self, bone, kind, keys):
-        tl = self.bones.setdefault(bone, {}).setdefault(kind, [])
+        """Sets the bone's timeline of this kind; a later call replaces an earlier one."""
+        tl = self.bones.setdefault(bone, {})[kind] = []
         for k in keys:
             t, vals = k[0], k[1:]
             e = {'time': round(t, 3)}
@@ -359,8 +360,7 @@ class Anim:
                 e['angle'] = round(vals[0], 2)
             else:
                 e['x'] = round(vals[0], 2); e['y'] = round(vals[1], 2)
-            if kind != 'translate' or True:
-                e['curve'] = 0.25; e['c2'] = 0; e['c3'] = 0.75; e['c4'] = 1
+            e['curve'] = 0.25; e['c2'] = 0; e['c3'] = 0.75; e['c4'] = 1  # ease in and out
             tl.append(e)
         tl[-1].pop('curve', None); tl[-1].pop('c2', None); tl[-1].pop('c3', None); tl[-1].pop('c4', None)
 

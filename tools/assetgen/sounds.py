@@ -384,7 +384,7 @@ def fx_tune(arg, rng):
 
 
 EFFECTS = {k[3:]: v for k, v in globals().items() if k.startswith('fx_')}
-LOOPING = {'chimeloop', 'showerloop', 'cryloop', 'snoreloop', 'munchloop', 'giggleloop', 'claploop',
+LOOPING = {'chimeloop', 'showerloop', 'cryloop', 'snoreloop', 'munchloop', 'giggleloop', 'claploop', 'giggleclap',
            'babyvoice', 'tune', 'motor'}
 
 
