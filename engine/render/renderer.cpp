@@ -1,6 +1,7 @@
 // renderer.cpp - shaders, batching, targets and frames of the ES 2.0 renderer.
 #include "render/renderer.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <stdexcept>
 #include <string>
@@ -26,16 +27,23 @@ void main() {
 }
 )";
 
-// Colours are premultiplied; an alpha-only texture counts as white with that alpha.
+// Colours are premultiplied. An alpha-only texture counts as white with that alpha.
 constexpr const char* kFragmentShader = R"(
 precision mediump float;
 uniform sampler2D u_texture;
-uniform float u_alphaOnly;
 varying vec2 v_texCoord;
 varying lowp vec4 v_color;
 void main() {
-    vec4 texel = texture2D(u_texture, v_texCoord);
-    gl_FragColor = v_color * mix(texel, vec4(texel.a), u_alphaOnly);
+    gl_FragColor = v_color * texture2D(u_texture, v_texCoord);
+}
+)";
+constexpr const char* kAlphaFragmentShader = R"(
+precision mediump float;
+uniform sampler2D u_texture;
+varying vec2 v_texCoord;
+varying lowp vec4 v_color;
+void main() {
+    gl_FragColor = v_color * texture2D(u_texture, v_texCoord).a;
 }
 )";
 
@@ -64,11 +72,11 @@ GLuint compile(GLenum kind, const char* source) {
     return shader;
 }
 
-GLuint linkProgram() {
+GLuint linkProgram(const char* fragmentShader) {
     if (!glGetString(GL_VERSION))
         throw std::runtime_error("renderer: no current OpenGL ES context");
     const GLuint vs = compile(GL_VERTEX_SHADER, kVertexShader);
-    const GLuint fs = compile(GL_FRAGMENT_SHADER, kFragmentShader);
+    const GLuint fs = compile(GL_FRAGMENT_SHADER, fragmentShader);
     const GLuint program = glCreateProgram();
     glAttachShader(program, vs);
     glAttachShader(program, fs);
@@ -86,8 +94,8 @@ GLuint linkProgram() {
 
 Renderer::Renderer() {
     createGlObjects();
-    vertices_.reserve(4096);
-    indices_.reserve(6144);
+    vertices_.reserve(16384);
+    indices_.reserve(24576);
     gActive = this;
 }
 
@@ -103,36 +111,28 @@ Renderer::~Renderer() {
     glDeleteTextures(1, &white_);
     glDeleteBuffers(1, &vertexBuffer_);
     glDeleteBuffers(1, &indexBuffer_);
-    glDeleteProgram(program_);
+    for (Program& program : programs_) glDeleteProgram(program.id);
 }
 
 Renderer* Renderer::active() { return gActive; }
 
 void Renderer::createGlObjects() {
     gl_.invalidate();
-    program_ = linkProgram();
-    projectionUniform_ = glGetUniformLocation(program_, "u_projection");
-    alphaOnlyUniform_ = glGetUniformLocation(program_, "u_alphaOnly");
-    gl_.useProgram(program_);
-    glUniform1i(glGetUniformLocation(program_, "u_texture"), 0);
-    glUniform1f(alphaOnlyUniform_, 0.0f);
-    alphaOnly_ = false;
+    const char* fragmentShaders[2] = {kFragmentShader, kAlphaFragmentShader};
+    for (int i = 0; i < 2; ++i) {
+        Program& program = programs_[i];
+        program.id = linkProgram(fragmentShaders[i]);
+        program.projection = glGetUniformLocation(program.id, "u_projection");
+        program.projectionVersion = 0;
+        gl_.useProgram(program.id);
+        glUniform1i(glGetUniformLocation(program.id, "u_texture"), 0);
+    }
 
     glGenBuffers(1, &vertexBuffer_);
     glGenBuffers(1, &indexBuffer_);
-    gl_.bindArrayBuffer(vertexBuffer_);
-    gl_.bindElementBuffer(indexBuffer_);
-    // The attribute layout is kite::Vertex itself, so submissions copy straight in.
     glEnableVertexAttribArray(kPosition);
     glEnableVertexAttribArray(kTexCoord);
     glEnableVertexAttribArray(kColor);
-    const auto stride = static_cast<GLsizei>(sizeof(Vertex));
-    glVertexAttribPointer(kPosition, 2, GL_FLOAT, GL_FALSE, stride,
-                          reinterpret_cast<const void*>(offsetof(Vertex, x)));
-    glVertexAttribPointer(kTexCoord, 2, GL_FLOAT, GL_FALSE, stride,
-                          reinterpret_cast<const void*>(offsetof(Vertex, u)));
-    glVertexAttribPointer(kColor, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
-                          reinterpret_cast<const void*>(offsetof(Vertex, color)));
 
     const uint8_t white[4] = {255, 255, 255, 255};
     glActiveTexture(GL_TEXTURE0);
@@ -148,26 +148,35 @@ void Renderer::createGlObjects() {
     glDisable(GL_SCISSOR_TEST);
     glEnable(GL_BLEND);
     gl_.colorMask(mask_);
-    batchTexture_ = 0;
+}
+
+// The attribute layout is kite::Vertex itself, so submissions copy straight in.
+void Renderer::pointAttributes(uint32_t baseVertex) {
+    const auto stride = static_cast<GLsizei>(sizeof(Vertex));
+    const size_t base = baseVertex * sizeof(Vertex);
+    glVertexAttribPointer(kPosition, 2, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<const void*>(base + offsetof(Vertex, x)));
+    glVertexAttribPointer(kTexCoord, 2, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<const void*>(base + offsetof(Vertex, u)));
+    glVertexAttribPointer(kColor, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
+                          reinterpret_cast<const void*>(base + offsetof(Vertex, color)));
 }
 
 // --- frames and targets ---
 
 void Renderer::applyFrame(const Frame& frame) {
-    float projection[4];
     if (frame.texture) {
         // Target texel rows go top first: design top lands on GL row 0.
         gl_.bindFramebuffer(targets_[frame.texture].framebuffer);
-        projection[0] = 2.0f / frame.width, projection[1] = -2.0f / frame.height;
-        projection[2] = -1.0f, projection[3] = 1.0f;
+        projection_[0] = 2.0f / frame.width, projection_[1] = -2.0f / frame.height;
+        projection_[2] = -1.0f, projection_[3] = 1.0f;
     } else {
         gl_.bindFramebuffer(0);
-        projection[0] = 2.0f / design_.width, projection[1] = 2.0f / design_.height;
-        projection[2] = -1.0f, projection[3] = -1.0f;
+        projection_[0] = 2.0f / design_.width, projection_[1] = 2.0f / design_.height;
+        projection_[2] = -1.0f, projection_[3] = -1.0f;
     }
+    ++projectionVersion_;
     gl_.viewport(0, 0, frame.width, frame.height);
-    gl_.useProgram(program_);
-    glUniform4fv(projectionUniform_, 1, projection);
 }
 
 void Renderer::beginFrame(int width, int height) {
@@ -180,7 +189,9 @@ void Renderer::beginFrame(int width, int height) {
 void Renderer::pushTarget(Texture& target) {
     flush();
     if (!target.renderTarget || target.empty()) {
+        // Still a level, so that the matching popTarget() stays balanced; draws vanish.
         reportAssert("pushTarget needs a non-empty render-target texture", __func__, __LINE__);
+        frames_.push_back(Frame{nullptr, 0, 0, true});
         return;
     }
     ensureTarget(target);
@@ -192,7 +203,7 @@ void Renderer::popTarget() {
     flush();
     if (frames_.empty()) return;
     frames_.pop_back();
-    if (!frames_.empty())
+    if (!frames_.empty() && !frames_.back().discard)
         applyFrame(frames_.back());
     else
         gl_.bindFramebuffer(0);  // a target drawn outside any frame
@@ -200,18 +211,15 @@ void Renderer::popTarget() {
 
 void Renderer::clear(Color4F color) {
     flush();
+    if (!frames_.empty() && frames_.back().discard) return;
     gl_.colorMask(ColorMask{});
     glClearColor(color.r, color.g, color.b, color.a);
     glClear(GL_COLOR_BUFFER_BIT);
     gl_.colorMask(mask_);
 }
 
-void Renderer::setColorMask(ColorMask mask) {
-    if (mask == mask_) return;
-    flush();
-    mask_ = mask;
-    gl_.colorMask(mask_);
-}
+// Later submissions start a new run; those before keep the mask they were made with.
+void Renderer::setColorMask(ColorMask mask) { mask_ = mask; }
 
 // --- batching ---
 
@@ -228,67 +236,81 @@ void Renderer::drawTriangles(const Texture* texture, BlendFunc blend,
 void Renderer::submit(const Texture* texture, BlendFunc blend, std::span<const Vertex> vertices,
                       int perPrimitive) {
     if (texture && texture->empty()) return;  // a missing picture draws nothing
+    if (!frames_.empty() && frames_.back().discard) return;
     const size_t per = static_cast<size_t>(perPrimitive);
     size_t count = vertices.size() - vertices.size() % per;
     if (count == 0) return;
     const GLuint name = texture ? textureName(*texture) : white_;
     if (name == 0) return;
     const bool alphaOnly = texture && texture->format == PixelFormat::A8;
-    if (name != batchTexture_ || !(blend == batchBlend_)) {
-        flush();
-        batchTexture_ = name;
-        batchAlphaOnly_ = alphaOnly;
-        batchBlend_ = blend;
-    }
     const Vertex* source = vertices.data();
     while (count > 0) {
-        if (vertices_.size() + per > kMaxBatchVertices) flush();
-        const size_t room = (kMaxBatchVertices - vertices_.size()) / per * per;
-        const size_t take = count < room ? count : room;
-        const auto base = static_cast<uint16_t>(vertices_.size());
+        Command* run = commands_.empty() ? nullptr : &commands_.back();
+        // Room left within 16-bit reach of the run's base vertex.
+        auto room = [&](const Command& c) {
+            return (kMaxBatchVertices - (vertices_.size() - c.baseVertex)) / per * per;
+        };
+        const bool same = run && run->texture == name && run->blend == blend &&
+                          run->mask == mask_ && run->alphaOnly == alphaOnly;
+        if (!same || room(*run) == 0) {
+            Command next{name, blend, mask_, alphaOnly, static_cast<uint32_t>(vertices_.size()),
+                         static_cast<uint32_t>(indices_.size()), 0};
+            if (run && room(*run) > 0) next.baseVertex = run->baseVertex;  // no re-pointing
+            commands_.push_back(next);
+            run = &commands_.back();
+        }
+        const size_t take = std::min(count, room(*run));
+        const auto first = static_cast<uint16_t>(vertices_.size() - run->baseVertex);
         vertices_.insert(vertices_.end(), source, source + take);
+        const size_t before = indices_.size();
         if (perPrimitive == 4) {
             // Corners come bottom-left, bottom-right, top-left, top-right.
-            for (size_t q = 0; q < take; q += 4) {
-                const auto i = static_cast<uint16_t>(base + q);
-                const uint16_t quad[6] = {i, static_cast<uint16_t>(i + 1),
-                                          static_cast<uint16_t>(i + 2),
-                                          static_cast<uint16_t>(i + 2),
-                                          static_cast<uint16_t>(i + 1),
-                                          static_cast<uint16_t>(i + 3)};
-                indices_.insert(indices_.end(), quad, quad + 6);
+            indices_.resize(before + take / 4 * 6);
+            uint16_t* out = indices_.data() + before;
+            for (size_t q = 0; q < take; q += 4, out += 6) {
+                const auto i = static_cast<uint16_t>(first + q);
+                out[0] = i, out[1] = out[4] = static_cast<uint16_t>(i + 1);
+                out[2] = out[3] = static_cast<uint16_t>(i + 2), out[5] = static_cast<uint16_t>(i + 3);
             }
         } else {
-            for (size_t v = 0; v < take; ++v) indices_.push_back(static_cast<uint16_t>(base + v));
+            for (size_t v = 0; v < take; ++v) indices_.push_back(static_cast<uint16_t>(first + v));
         }
+        run->indexCount += static_cast<uint32_t>(indices_.size() - before);
         source += take;
         count -= take;
     }
 }
 
 void Renderer::flush() {
-    if (indices_.empty()) return;
-    gl_.useProgram(program_);
-    if (batchAlphaOnly_ != alphaOnly_) {
-        glUniform1f(alphaOnlyUniform_, batchAlphaOnly_ ? 1.0f : 0.0f);
-        alphaOnly_ = batchAlphaOnly_;
-    }
-    gl_.bindTexture(batchTexture_);
-    gl_.blendFunc(batchBlend_);
+    if (commands_.empty()) return;
     gl_.bindArrayBuffer(vertexBuffer_);
     gl_.bindElementBuffer(indexBuffer_);
-    // Fresh storage each run, so the driver never waits on the previous draw.
+    // Fresh storage each time, so the driver never waits on the previous draws.
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(Vertex)),
                  vertices_.data(), GL_STREAM_DRAW);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER,
                  static_cast<GLsizeiptr>(indices_.size() * sizeof(uint16_t)), indices_.data(),
                  GL_STREAM_DRAW);
-    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(indices_.size()), GL_UNSIGNED_SHORT,
-                   nullptr);
-    ++stats_.drawCalls;
+    uint32_t pointedAt = ~0u;
+    for (const Command& c : commands_) {
+        Program& program = programs_[c.alphaOnly ? 1 : 0];
+        gl_.useProgram(program.id);
+        if (program.projectionVersion != projectionVersion_) {
+            glUniform4fv(program.projection, 1, projection_);
+            program.projectionVersion = projectionVersion_;
+        }
+        if (c.baseVertex != pointedAt) pointAttributes(pointedAt = c.baseVertex);
+        gl_.bindTexture(c.texture);
+        gl_.blendFunc(c.blend);
+        gl_.colorMask(c.mask);
+        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(c.indexCount), GL_UNSIGNED_SHORT,
+                       reinterpret_cast<const void*>(c.firstIndex * sizeof(uint16_t)));
+        ++stats_.drawCalls;
+    }
     stats_.vertices += static_cast<int>(vertices_.size());
     vertices_.clear();
     indices_.clear();
+    commands_.clear();
 }
 
 }  // namespace kite

@@ -1,10 +1,12 @@
 // renderer.h - kite::Canvas on OpenGL ES 2.0.
 //
 // One shader pair draws every textured or flat-coloured quad and triangle with
-// premultiplied vertex colours (flat colour samples a white 1 x 1 texture). Runs of
-// submissions that share texture and blend function go out as one draw call, in
-// submission (z) order; anything that changes GL state (texture, blend function,
-// colour mask, target) first flushes the run. GL state is cached (gl_cache.h).
+// premultiplied vertex colours (flat colour samples a white 1 x 1 texture; A8
+// textures use a twin that reads alpha only). Runs of submissions that share
+// texture, blend function and colour mask become one draw call, in submission (z)
+// order. Submissions queue up until flush() (or a target change, clear or read-back)
+// and then go to GL with one vertex and one index upload. GL state is cached
+// (gl_cache.h).
 //
 // Space: on screen, vertices are design units (1024 x 768 unless setDesignSize says
 // otherwise, origin bottom-left) stretched over the whole drawable (exact fit). In a
@@ -113,9 +115,11 @@ private:
     struct Frame {  // one level of the target stack
         Texture* texture = nullptr;  // nullptr = the default framebuffer
         int width = 0, height = 0;
+        bool discard = false;  // a bad target: draws go nowhere
     };
 
     void createGlObjects();
+    void pointAttributes(uint32_t baseVertex);
     void submit(const Texture* texture, BlendFunc blend, std::span<const Vertex> vertices,
                 int perPrimitive);
     GLuint textureName(const Texture& texture);
@@ -123,21 +127,35 @@ private:
     GLuint ensureTarget(Texture& texture);
     void applyFrame(const Frame& frame);
 
+    struct Program {
+        GLuint id = 0;
+        GLint projection = -1;
+        uint64_t projectionVersion = 0;  // of projection_ last given to it
+    };
+    // One draw call to come: a run of indices that share all GL state.
+    struct Command {
+        GLuint texture = 0;
+        BlendFunc blend;
+        ColorMask mask;
+        bool alphaOnly = false;
+        uint32_t baseVertex = 0;  // indices count from here (16-bit reach)
+        uint32_t firstIndex = 0, indexCount = 0;
+    };
+
     GlCache gl_;
-    GLuint program_ = 0, vertexBuffer_ = 0, indexBuffer_ = 0, white_ = 0;
-    GLint projectionUniform_ = -1, alphaOnlyUniform_ = -1;
-    bool alphaOnly_ = false;
+    Program programs_[2];  // [0] colour textures, [1] alpha-only (A8) textures
+    GLuint vertexBuffer_ = 0, indexBuffer_ = 0, white_ = 0;
 
     Size design_{1024, 768};
     std::vector<Frame> frames_;
     ColorMask mask_;
+    float projection_[4] = {1, 1, 0, 0};
+    uint64_t projectionVersion_ = 1;
 
-    // Pending run: one texture, one blend function.
+    // Everything submitted since the last flush, sent in one buffer upload.
     std::vector<Vertex> vertices_;
     std::vector<uint16_t> indices_;
-    GLuint batchTexture_ = 0;
-    bool batchAlphaOnly_ = false;
-    BlendFunc batchBlend_;
+    std::vector<Command> commands_;
 
     std::unordered_map<const Texture*, Uploaded> uploaded_;
     std::unordered_map<Texture*, Target> targets_;

@@ -63,8 +63,8 @@ GLuint Renderer::upload(const Texture& constTexture) {
         texture.uploadedVersion = texture.version;
         return 0;
     }
-    flush();  // quads already queued must see the old pixels
     Uploaded& up = uploaded_[&texture];
+    if (up.name != 0 && up.name == texture.glName) flush();  // queued quads show the old pixels
     if (up.name != 0 && up.name != texture.glName) {
         // The entry belongs to a dead texture at the same address.
         gl_.forgetTexture(up.name);
@@ -98,7 +98,6 @@ GLuint Renderer::upload(const Texture& constTexture) {
 GLuint Renderer::ensureTarget(Texture& texture) {
     Target& target = targets_[&texture];
     if (target.framebuffer != 0) return texture.glName;
-    flush();
     glGenTextures(1, &texture.glName);
     glActiveTexture(GL_TEXTURE0);
     gl_.bindTexture(texture.glName);
@@ -187,8 +186,9 @@ void Renderer::contextLost(bool contextStillCurrent) {
         target.framebuffer = 0;
         texture->glName = 0;
     }
-    program_ = vertexBuffer_ = indexBuffer_ = white_ = 0;
-    batchTexture_ = 0;
+    commands_.clear();
+    for (Program& program : programs_) program = {};
+    vertexBuffer_ = indexBuffer_ = white_ = 0;
     frames_.clear();
     gl_.invalidate();
 }
