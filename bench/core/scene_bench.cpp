@@ -6,6 +6,7 @@
 // for the minute, on one core.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <memory>
 
 #include "core/actions.h"
@@ -47,11 +48,11 @@ void buildScene() {
 void BM_StepFrame(benchmark::State& state) {
     buildScene();
     Director& d = Director::instance();
+    const auto t0 = std::chrono::steady_clock::now();
     for (auto _ : state) d.step(kFrame);
-    state.counters["us_per_frame"] = benchmark::Counter(
-        static_cast<double>(state.iterations()) * 1e-6,
-        benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
-    state.counters["sprites"] = kSprites;
+    const std::chrono::duration<double, std::micro> spent = std::chrono::steady_clock::now() - t0;
+    state.counters["us_per_frame"] = spent.count() / static_cast<double>(state.iterations());
+    state.counters["goal_us"] = 100;
     d.reset();
 }
 BENCHMARK(BM_StepFrame)->Unit(benchmark::kMicrosecond);
@@ -59,11 +60,12 @@ BENCHMARK(BM_StepFrame)->Unit(benchmark::kMicrosecond);
 void BM_SixtyVirtualSeconds(benchmark::State& state) {
     buildScene();
     Director& d = Director::instance();
+    const auto t0 = std::chrono::steady_clock::now();
     for (auto _ : state)
         for (int frame = 0; frame < 3600; ++frame) d.step(kFrame);
-    state.counters["s_per_minute"] = benchmark::Counter(
-        static_cast<double>(state.iterations()),
-        benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    const std::chrono::duration<double> spent = std::chrono::steady_clock::now() - t0;
+    state.counters["s_per_virtual_minute"] = spent.count() / static_cast<double>(state.iterations());
+    state.counters["goal_s"] = 0.5;
     d.reset();
 }
 BENCHMARK(BM_SixtyVirtualSeconds)->Unit(benchmark::kMillisecond);

@@ -2,6 +2,7 @@
 #include "core/action.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "core/node.h"
 
@@ -21,6 +22,13 @@ void Action::start(Node* target) {
 void Action::stop() { running_ = false; }
 
 TimedAction::TimedAction(float duration) { duration_ = std::max(0.0f, duration); }
+
+bool TimedAction::initDuration(float duration) {
+    if (!(duration >= 0) || !std::isfinite(duration)) return false;
+    duration_ = duration;
+    elapsed_ = 0;
+    return true;
+}
 
 void TimedAction::start(Node* target) {
     Action::start(target);

@@ -69,6 +69,9 @@ public:
 
 protected:
     explicit TimedAction(float duration);
+    // (Re)sets the duration before the action runs; false (and unchanged) for a
+    // negative or non-finite duration.
+    bool initDuration(float duration);
     double elapsed_ = 0;  // double, so that long runs of small steps add up exactly enough
 };
 

@@ -187,6 +187,12 @@ public:
     static CallFunc* create(T* obj, void (U::*fn)()) {
         return create(std::function<void()>([obj, fn] { (obj->*fn)(); }));
     }
+    // Calls obj->fn(target node).
+    template <class T, class U, class N>
+        requires std::is_base_of_v<U, T>
+    static CallFunc* create(T* obj, void (U::*fn)(N*)) {
+        return withNode(obj, fn);
+    }
     // Calls fn(target node).
     static CallFunc* withNode(std::function<void(Node*)> fn);
     template <class T, class U, class N>

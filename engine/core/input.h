@@ -81,6 +81,8 @@ public:
     void removeBackKeyListener(Layer* layer);
     void addAccelerometerListener(Layer* layer);
     void removeAccelerometerListener(Layer* layer);
+    // Re-sorts touch listeners after a priority change (fingers keep their owners).
+    void resortTouchListeners() { sortListeners(); }
     size_t touchListenerCount() const { return touchListeners_.size(); }
     // Fingers currently down.
     size_t activeTouches() const { return touches_.size(); }

@@ -28,10 +28,7 @@ void Layer::setTouchEnabled(bool on) {
 void Layer::setTouchPriority(int priority) {
     if (priority == touchPriority_) return;
     touchPriority_ = priority;
-    if (listening_ && touchEnabled_) {  // re-sort
-        input().removeTouchListener(this);
-        input().addTouchListener(this);
-    }
+    if (listening_ && touchEnabled_) input().resortTouchListeners();
 }
 
 void Layer::setTouchMode(TouchMode mode) { touchMode_ = mode; }

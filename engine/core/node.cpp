@@ -182,6 +182,14 @@ Rect Node::boundingBox() const {
     return m.applyRect({{0, 0}, size_});
 }
 
+Rect Node::worldBoundingBox() const {
+    const Rect box = boundingBox();
+    if (!parent_) return box;
+    const Affine toWorld = parent_->nodeToWorldTransform();
+    if (box.size.width == 0 && box.size.height == 0) return {toWorld.apply(box.origin), {0, 0}};
+    return toWorld.applyRect(box);
+}
+
 // --- drawing ---
 
 void Node::draw(Canvas& canvas, const Affine& world) {

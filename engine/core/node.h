@@ -116,6 +116,8 @@ public:
     Vec2 convertTouchToNodeSpace(const Touch& touch) const;
     // Axis-aligned box of (0, 0, contentSize) in the parent's space; empty at scale 0.
     Rect boundingBox() const;
+    // The same box in world (design) space.
+    Rect worldBoundingBox() const;
 
     // --- drawing ---
     // The node's own content; `world` maps its local space to the canvas.
