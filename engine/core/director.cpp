@@ -18,14 +18,16 @@ const char* opName(int op) {
 
 }  // namespace
 
+// Never destroyed: tearing scenes down during static destruction would call into
+// services (audio, store) that may already be gone. Shutdown calls reset().
 Director& Director::instance() {
-    static Director d;
-    return d;
+    static Director* d = new Director;
+    return *d;
 }
 
 Director::Director() = default;
 
-Director::~Director() { reset(); }
+Director::~Director() = default;
 
 // --- scenes ---
 

@@ -122,6 +122,14 @@ TEST_F(InputTest, ListenersAtEqualPriorityEachGetEveryTouchInOrder) {
     EXPECT_EQ(log, (std::vector<std::string>{"high:began 3 4", "layer:began 3 4", "second:began 3 4"}));
 }
 
+TEST_F(InputTest, OneEventCanSplitBetweenTheMenuAndTheLayer) {
+    const TouchPoint down[] = {{1, 812, 768 - 584}, {2, 100, 100}};
+    director.input().touches(TouchPhase::Began, down);
+    director.input().touches(TouchPhase::Ended, down);
+    EXPECT_EQ(log, (std::vector<std::string>{"layer:began 2", "item:5000", "layer:ended 2"}));
+    EXPECT_EQ(director.input().activeTouches(), 0u);
+}
+
 TEST_F(InputTest, ViewPixelsMapToDesignSpaceWithExactFit) {
     director.setFrameSize(2048, 1000);
     director.input().touchBegan(0, 1024, 0);      // top centre of the window
