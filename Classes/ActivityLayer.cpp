@@ -1,0 +1,260 @@
+// ActivityLayer.cpp - settings panel, leaving, finale, voice channel and idle
+// escalation shared by the activity scenes.
+#include "ActivityLayer.h"
+
+#include "Level_Screen.h"
+#include "audio/audio.h"
+#include "core/actions.h"
+#include "core/director.h"
+#include "effects.h"
+#include "globals.h"
+#include "layout.h"
+#include "platform/host_bridge.h"
+#include "skeleton/skeleton_node.h"
+
+namespace {
+
+constexpr const char* kClick = "Other button.mp3";
+constexpr const char* kGearPicture = "Setting_setting.png";
+constexpr const char* kHomePicture = "Setting_Menu.png";
+constexpr const char* kMusicOnPicture = "Setting_sound-on.png";
+constexpr const char* kMusicOffPicture = "Setting_sound-off.png";
+
+// Panel geometry: the menu's origin and the items' heights above it.
+constexpr float kMenuX = 512;
+constexpr float kMenuY = 384;
+constexpr float kGearY = 325;
+constexpr float kHomeOpenY = 230;
+constexpr float kMusicOpenY = 135;
+constexpr float kPanelMoveSeconds = 1;
+
+constexpr const char* kFinaleParticles = "fullscreenMulti.plist";
+constexpr const char* kFinaleChime = "Chaimes_EF 1.mp3";
+constexpr float kFinaleSeconds = 3;
+
+// How long the voice of an idle step lasts.
+constexpr float kIdleVoiceSeconds = 2.6f;
+
+void showSelectionScreen() { kite::Director::instance().replaceScene(Level_Screen::scene()); }
+
+}  // namespace
+
+ActivityLayer::ActivityLayer(const ActivityParams& params) : params_(params) {}
+
+bool ActivityLayer::init() {
+    if (!ScreenLayer::init()) return false;
+    setTouchEnabled(true);
+    setBackKeyEnabled(true);
+    if (params_.panelBuilt) buildSettingPanel();
+    if (!build()) return false;
+    GoogleAnalytics::sendScreen(params_.screenName);
+    return true;
+}
+
+// --- settings panel ---
+
+void ActivityLayer::buildSettingPanel() {
+    const kite::Vec2 closed = designPoint(params_.panelSide, kGearY);
+    auto item = [&](const char* picture, int tag) {
+        kite::MenuItemImage* it =
+            kite::MenuItemImage::create(picture, picture, this, &ActivityLayer::Settings);
+        it->setTag(tag);
+        it->setPosition(closed);
+        it->setScale(1);
+        return it;
+    };
+    music_ = item(music == 1 ? kMusicOnPicture : kMusicOffPicture, kMusicTag);
+    home_ = item(kHomePicture, kHomeTag);
+    gear_ = item(kGearPicture, kGearTag);
+    // Drawing order music, home, gear: the gear covers the stacked items.
+    menu_ = kite::Menu::create(music_, home_, gear_);
+    menu_->setPosition(designPoint(kMenuX, kMenuY));
+    addChild(menu_, kPanelZ);
+
+    panelState_ = PanelState::Closed;
+    if (music == 1) kite::audio().setBackgroundMusicVolume(screenMusicVolume());
+    home_->setEnabled(false);
+    music_->setEnabled(false);
+}
+
+void ActivityLayer::Settings(kite::MenuItemImage* item) {
+    switch (item->tag()) {
+    case kGearTag:
+        kite::audio().playEffect(kClick);
+        if (panelState_ == PanelState::Closed)
+            openSettingPanel();
+        else
+            closeSettingPanel();
+        break;
+    case kMusicTag: toggleMusic(); break;
+    case kHomeTag: goHome(); break;
+    default: break;
+    }
+}
+
+void ActivityLayer::movePanelItems(float homeY, float musicY) {
+    const float x = params_.panelSide;
+    home_->stopAllActions();
+    music_->stopAllActions();
+    home_->runAction(kite::EaseBounceOut::create(
+        kite::MoveTo::create(kPanelMoveSeconds, designPoint(x, homeY))));
+    music_->runAction(kite::EaseBounceOut::create(
+        kite::MoveTo::create(kPanelMoveSeconds, designPoint(x, musicY))));
+}
+
+void ActivityLayer::openSettingPanel() {
+    if (!menu_) return;
+    movePanelItems(kHomeOpenY, kMusicOpenY);
+    home_->setEnabled(true);
+    music_->setEnabled(true);
+    panelState_ = PanelState::Open;
+}
+
+void ActivityLayer::closeSettingPanel() {
+    if (!menu_) return;
+    if (params_.homePulses) {
+        // Ends a pulse the activity may have started on the home item.
+        home_->stopAllActions();
+        home_->setScale(1);
+        kite::audio().playEffect(kClick);
+    }
+    movePanelItems(kGearY, kGearY);
+    home_->setEnabled(false);
+    music_->setEnabled(false);
+    panelState_ = PanelState::Closed;
+}
+
+void ActivityLayer::showSettingPanel() {
+    if (!menu_) return;
+    menu_->setVisible(true);
+    menu_->setEnabled(true);
+}
+
+void ActivityLayer::hideSettingPanel() {
+    if (!menu_) return;
+    menu_->setVisible(false);
+    menu_->setEnabled(false);
+}
+
+void ActivityLayer::disableSettingPanel() {
+    if (!menu_) return;
+    for (kite::MenuItemImage* item : {music_, home_, gear_}) item->setEnabled(false);
+}
+
+void ActivityLayer::showMusicState() {
+    const char* picture = music == 1 ? kMusicOnPicture : kMusicOffPicture;
+    music_->setNormalImage(picture);
+    music_->setPressedImage(picture);
+}
+
+void ActivityLayer::toggleMusic() {
+    // Turning the music off is silent; turning it on clicks.
+    if (music == 1) {
+        music = 0;
+    } else {
+        kite::audio().playEffect(kClick);
+        music = 1;
+    }
+    showMusicState();
+    kite::audio().setBackgroundMusicVolume(screenMusicVolume());
+}
+
+void ActivityLayer::goHome() {
+    kite::audio().stopAllEffects();
+    kite::audio().playEffect(kClick);
+    showSelectionScreen();
+}
+
+// --- leaving ---
+
+void ActivityLayer::onBackKey() { Level_Complete(); }
+
+void ActivityLayer::Level_Complete() {
+    kite::audio().stopAllEffects();
+    showSelectionScreen();
+}
+
+// --- finale ---
+
+kite::Node* ActivityLayer::playFinale() {
+    const kite::Vec2 at = params_.finalePoint;
+    kite::Node* particles =
+        spawnParticles(*this, kFinaleParticles, designPoint(at.x, at.y), kFinaleParticleZ);
+    kite::audio().playEffect(kFinaleChime, true);
+    advanceProgress(params_.activity);
+    disableSettingPanel();
+    scheduleOnce(&ActivityLayer::Level_Complete, kFinaleSeconds);
+    return particles;
+}
+
+// --- voice channel ---
+
+uint32_t ActivityLayer::playVoice(std::string_view file, bool loop) {
+    stopVoice();
+    voiceId_ = kite::audio().playEffect(file, loop);
+    return voiceId_;
+}
+
+void ActivityLayer::stopVoice() {
+    if (voiceId_ != 0) kite::audio().stopEffect(voiceId_);
+}
+
+void ActivityLayer::longTimeAnimationSound() { stopVoice(); }
+
+// --- idle escalation ---
+
+void ActivityLayer::startIdleTimer() { startIdleTimer(params_.idleInterval); }
+
+void ActivityLayer::startIdleTimer(float interval) {
+    schedule(&ActivityLayer::Random_Expression, interval);
+}
+
+void ActivityLayer::stopIdleTimer() { unschedule(&ActivityLayer::Random_Expression); }
+
+void ActivityLayer::interruptIdle() {
+    stopIdleTimer();
+    if (idleCounter_ > 1) babyRecovers();
+    idleCounter_ = 1;
+}
+
+void ActivityLayer::onTouchesBegan(const kite::TouchList& touches) {
+    interruptIdle();
+    ScreenLayer::onTouchesBegan(touches);
+}
+
+void ActivityLayer::Random_Expression() {
+    ++idleCounter_;
+    if (baby_) {
+        baby_->stopAllActions();
+        baby_->clearTrack(0);
+    }
+    idleStep(idleCounter_);
+}
+
+void ActivityLayer::idleStep(int counter) {
+    switch (counter) {
+    case 2:
+        idleReaction("eyeball_rotation_oopps", "Sad_idle_eyeblink", "eyeball_rotation_ooppss.mp3");
+        break;
+    case 3:
+        idleReaction("eyeball_rotation_sad", "Sad_idle_eyeblink", "eyeball_rotation_sad.mp3");
+        break;
+    case 4: startCrying(); break;
+    default: break;
+    }
+}
+
+void ActivityLayer::idleReaction(const char* once, const char* loop, const char* voice) {
+    if (baby_) {
+        baby_->addAnimation(0, once, false);
+        baby_->addAnimation(0, loop, true);
+    }
+    playVoice(voice, true);
+    scheduleOnce(&ActivityLayer::longTimeAnimationSound, kIdleVoiceSeconds);
+}
+
+void ActivityLayer::startCrying() {
+    if (baby_) baby_->addAnimation(0, "crying_ani", true);
+    playVoice("crying anidk.m4a", true);
+    stopIdleTimer();
+}
