@@ -15,6 +15,13 @@
 #include "platform/headless_surface.h"
 #include "render/renderer.h"
 
+namespace kite {
+// gtest prints colours as (r,g,b,a).
+inline void PrintTo(const Color4B& c, std::ostream* os) {
+    *os << "(" << int(c.r) << "," << int(c.g) << "," << int(c.b) << "," << int(c.a) << ")";
+}
+}  // namespace kite
+
 namespace kite::test {
 
 constexpr int kW = 64, kH = 48;
@@ -42,10 +49,6 @@ inline TexturePtr solidTexture(int w, int h, Color4B c) {
 inline bool near(Color4B a, Color4B b, int tolerance = 1) {
     return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance &&
            std::abs(a.b - b.b) <= tolerance && std::abs(a.a - b.a) <= tolerance;
-}
-
-inline void PrintTo(const Color4B& c, std::ostream* os) {
-    *os << "(" << int(c.r) << "," << int(c.g) << "," << int(c.b) << "," << int(c.a) << ")";
 }
 
 // Texel (x, y) of RGBA rows stored top row first, with y counted from the bottom.
