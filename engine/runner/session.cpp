@@ -106,9 +106,9 @@ bool Session::openStore(const Options& options, std::string* error) {
 
 void Session::removeTemporaryStore() {
     if (tempDir_.empty()) return;
-    // Reopening writes what is pending without a trace event, so that nothing is left
-    // for the store to write (and so recreate the folder) when the process ends.
-    KeyValueStore::instance().open(tempDir_ + "/" + kStoreFile);
+    // Detached first, so that nothing is left for the store to write (and so recreate
+    // the folder) when the process ends.
+    KeyValueStore::instance().close();
     std::error_code ignored;
     std::filesystem::remove_all(tempDir_, ignored);
     disarmSignalCleanup();
