@@ -2,6 +2,10 @@
 // surviving a lost GL context.
 #include <cstring>
 
+#include <cstdio>
+#include <filesystem>
+
+#include "core/png.h"
 #include "core/texture_cache.h"
 #include "render_fixture.h"
 
@@ -227,6 +231,31 @@ TEST_F(TargetTest, ContextGoneWithoutWarningRestoresTheLastSavedTargets) {
     renderer->contextRecreated();
     EXPECT_EQ(texel(5, 5), (Color4B{0, 255, 0, 255}));
     EXPECT_TRUE(target->pixels.empty());  // the saved copy is not kept around
+}
+
+TEST(FramePng, IsTheWholeSurfaceTopRowFirst) {
+    HeadlessSurface surface;  // the window's size
+    Renderer renderer;
+    renderer.beginFrame(surface.width(), surface.height());
+    renderer.clear({0, 0, 1, 1});
+    auto v = rect(0, 668, 100, 100, {255, 0, 0, 255});  // design top-left corner
+    renderer.drawQuads(nullptr, kBlendPremultiplied, v);
+    renderer.endFrame();
+    const auto path = std::filesystem::temp_directory_path() / "render-test-frame.png";
+    ASSERT_TRUE(surface.writePng(path.string()));
+    PngImage png;
+    ASSERT_TRUE(readPng(path.string(), png));
+    std::filesystem::remove(path);
+    ASSERT_EQ(png.width, 1024);
+    ASSERT_EQ(png.height, 768);
+    EXPECT_TRUE(png.rgba == surface.readPixels());
+    auto texel = [&](int x, int y) {  // y from the top, as in the file
+        const uint8_t* p = &png.rgba[(size_t(y) * 1024 + x) * 4];
+        return Color4B{p[0], p[1], p[2], p[3]};
+    };
+    EXPECT_EQ(texel(10, 10), (Color4B{255, 0, 0, 255}));
+    EXPECT_EQ(texel(10, 700), (Color4B{0, 0, 255, 255}));
+    EXPECT_FALSE(surface.writePng("/nonexistent-folder/frame.png"));
 }
 
 }  // namespace
