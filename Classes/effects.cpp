@@ -1,8 +1,8 @@
 // effects.cpp - skeleton nodes and particle bursts for the menu screens.
 #include "effects.h"
 
-#include "core/log.h"
 #include "layout.h"
+#include "particles/particle_system.h"
 #include "skeleton/skeleton_node.h"
 
 kite::Node* addSkeleton(kite::Node& parent, const std::string& json, const std::string& atlas,
@@ -24,7 +24,9 @@ void playOnceThenLoop(kite::Node* skeleton, const char* once, const char* loop) 
 
 kite::Node* spawnParticles(kite::Node& parent, const std::string& file, kite::Vec2 position,
                            int z) {
-    (void)parent, (void)position, (void)z;
-    kite::logError("particle systems are not in this build yet: %s", file.c_str());
-    return nullptr;
+    kite::ParticleSystem* particles = kite::ParticleSystem::create(file);
+    particles->setPosition(position);
+    particles->setScale(POSX(), POSY());
+    parent.addChild(particles, z);
+    return particles;
 }

@@ -118,6 +118,12 @@ TEST_F(Selection, AnOpenButtonGivesFeedbackThenOpensItsActivityAfterOneSecond) {
     EXPECT_EQ(effects("Other button.mp3"), 1);
     EXPECT_EQ(effects("SFX_sparcle tap.mp3"), 1);
     EXPECT_FALSE(level()->isTouchEnabled());
+    const auto bursts = events("particle");
+    ASSERT_EQ(bursts.size(), 1u);
+    EXPECT_EQ(bursts[0].str("file"), "Dirt_Clining_Particals.plist");
+    EXPECT_FLOAT_EQ(bursts[0].number("x"), 177);
+    EXPECT_FLOAT_EQ(bursts[0].number("y"), 491);
+    EXPECT_EQ(bursts[0].integer("z"), 40);
     seconds(0.1);
     EXPECT_NE(level()->activityButton(1)->rotation(), 0.0f) << "wobbling";
     tap(centre(*level()->activityButton(2)));

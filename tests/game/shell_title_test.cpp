@@ -171,6 +171,12 @@ TEST_F(Title, PlayOpensTheSelectionAfterOnePointThreeSecondsAndIgnoresASecondTap
     EXPECT_EQ(effects("play button.mp3"), 1);
     EXPECT_FALSE(title()->isTouchEnabled());
     frames(1);
+    ASSERT_EQ(events("particle").size(), 1u);
+    const kite::TraceEvent burst = events("particle")[0];
+    EXPECT_EQ(burst.str("file"), "Dirt_Clining_Particals.plist");
+    EXPECT_FLOAT_EQ(burst.number("x"), title()->playButton()->position().x);
+    EXPECT_FLOAT_EQ(burst.number("y"), title()->playButton()->position().y + 40);
+    EXPECT_EQ(burst.integer("z"), 10);
     touchUp(at.x, at.y);
     seconds(0.2);
     tap(at);
@@ -214,7 +220,7 @@ TEST_F(Title, BabyPlaysAChosenOneShotThenItsLoopEveryFiveSeconds) {
             EXPECT_EQ(e[2].str("anim"), row.loop);
             EXPECT_EQ(e[2].integer("loop"), 1);
             EXPECT_EQ(e[0].str("file"), "toy view.json");
-            for (int i = 0; i < 3; ++i) replay.next32();  // the 2.5 s and 5 s cloud spawns
+            for (int i = 0; i < 12; ++i) replay.next32();  // both spawners at 2.5 s and 5 s
         }
     }
 }
