@@ -315,8 +315,8 @@ TEST_F(ParticleNodeTest, FreeParticlesStayWhereTheyWereBornFollowingOnesMove) {
 }
 
 TEST_F(ParticleNodeTest, StopResetAndAutoRemove) {
-    ParticleSystem* ps = ParticleSystem::create("radial.plist");
-    scene_->addChild(ps);
+    RefPtr<ParticleSystem> ps = ParticleSystem::create("radial.plist");  // outlives its removal
+    scene_->addChild(ps.get());
     seconds(1.0f);
     ASSERT_GT(ps->particleCount(), 0u);
     ps->pause();  // paused with its scene: nothing moves
