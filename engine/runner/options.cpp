@@ -13,7 +13,7 @@ namespace {
 using Apply = std::string (*)(Options&, std::string_view);
 
 // An option is a switch (flag), a plain text value (text) or a checked value (apply).
-struct OptionSpec {
+struct OptionInfo {
     std::string_view name;
     bool headlessOnly = false;
     bool Options::*flag = nullptr;
@@ -24,7 +24,7 @@ struct OptionSpec {
 
 std::string quoted(std::string_view s) { return "\"" + std::string(s) + "\""; }
 
-const OptionSpec kOptions[] = {
+const OptionInfo kOptions[] = {
     {.name = "--headless", .flag = &Options::headless},
     {.name = "--help", .flag = &Options::help},
     {.name = "--assets", .text = &Options::assets},
@@ -59,9 +59,9 @@ const OptionSpec kOptions[] = {
      }},
 };
 
-const OptionSpec* findOption(std::string_view name) {
-    for (const OptionSpec& spec : kOptions)
-        if (spec.name == name) return &spec;
+const OptionInfo* findOption(std::string_view name) {
+    for (const OptionInfo& opt : kOptions)
+        if (opt.name == name) return &opt;
     return nullptr;
 }
 
@@ -100,25 +100,25 @@ OptionsResult parseOptions(const std::vector<std::string_view>& args) {
     OptionsResult result;
     std::string_view headlessOnly;
     for (size_t i = 0; i < args.size(); ++i) {
-        const OptionSpec* spec = findOption(args[i]);
-        if (!spec) {
+        const OptionInfo* opt = findOption(args[i]);
+        if (!opt) {
             result.error = args[i].starts_with("-") ? "unknown option " + quoted(args[i])
                                                      : "unexpected argument " + quoted(args[i]);
             return result;
         }
-        if (spec->takesValue() && i + 1 >= args.size()) {
-            result.error = std::string(spec->name) + " needs a value";
+        if (opt->takesValue() && i + 1 >= args.size()) {
+            result.error = std::string(opt->name) + " needs a value";
             return result;
         }
-        if (spec->flag) {
-            result.options.*spec->flag = true;
-        } else if (spec->text) {
-            result.options.*spec->text = args[++i];
-        } else if (std::string error = spec->apply(result.options, args[++i]); !error.empty()) {
-            result.error = std::string(spec->name) + ": " + error;
+        if (opt->flag) {
+            result.options.*opt->flag = true;
+        } else if (opt->text) {
+            result.options.*opt->text = args[++i];
+        } else if (std::string error = opt->apply(result.options, args[++i]); !error.empty()) {
+            result.error = std::string(opt->name) + ": " + error;
             return result;
         }
-        if (spec->headlessOnly) headlessOnly = spec->name;
+        if (opt->headlessOnly) headlessOnly = opt->name;
     }
     if (!result.options.headless && !headlessOnly.empty() && !result.options.help)
         result.error = std::string(headlessOnly) + " works only with --headless";

@@ -15,7 +15,7 @@ namespace {
 // How a command's arguments look after its name.
 enum class Args { Numbers, HostCall, File };
 
-struct CommandSpec {
+struct CommandInfo {
     std::string_view name;
     std::string_view signature;  // argument names for messages; "[F]" is an optional finger
     Args args;
@@ -25,7 +25,7 @@ struct CommandSpec {
     InputKind input;  // for CommandKind::Event
 };
 
-constexpr CommandSpec kCommands[] = {
+constexpr CommandInfo kCommands[] = {
     {"wait", "S", Args::Numbers, 1, false, CommandKind::Wait, {}},
     {"down", "X Y [F]", Args::Numbers, 2, true, CommandKind::Event, InputKind::Down},
     {"move", "X Y [F]", Args::Numbers, 2, true, CommandKind::Event, InputKind::Move},
@@ -41,9 +41,9 @@ constexpr CommandSpec kCommands[] = {
     {"dump", "FILE", Args::File, 0, false, CommandKind::Dump, {}},
 };
 
-const CommandSpec* findCommand(std::string_view name) {
-    for (const CommandSpec& spec : kCommands)
-        if (spec.name == name) return &spec;
+const CommandInfo* findCommand(std::string_view name) {
+    for (const CommandInfo& info : kCommands)
+        if (info.name == name) return &info;
     return nullptr;
 }
 
@@ -70,38 +70,38 @@ std::vector<std::string_view> words(std::string_view s) {
     return out;
 }
 
-std::string argName(const CommandSpec& spec, size_t index) {
-    std::vector<std::string_view> names = words(spec.signature);
+std::string argName(const CommandInfo& info, size_t index) {
+    std::vector<std::string_view> names = words(info.signature);
     return index < names.size() ? std::string(names[index]) : std::string("argument");
 }
 
-std::string usageOf(const CommandSpec& spec) {
-    return spec.signature.empty() ? std::string(spec.name) + " takes no arguments"
-                                  : std::string(spec.name) + " takes " + std::string(spec.signature);
+std::string usageOf(const CommandInfo& info) {
+    return info.signature.empty() ? std::string(info.name) + " takes no arguments"
+                                  : std::string(info.name) + " takes " + std::string(info.signature);
 }
 
 // Fills `cmd` from the numeric arguments; returns the error text or "".
-std::string parseNumbers(const CommandSpec& spec, std::string_view rest, Command& cmd) {
+std::string parseNumbers(const CommandInfo& info, std::string_view rest, Command& cmd) {
     const std::vector<std::string_view> args = words(rest);
-    const size_t most = static_cast<size_t>(spec.numbers) + (spec.finger ? 1 : 0);
-    if (args.size() < static_cast<size_t>(spec.numbers))
-        return std::string(spec.name) + " needs " + std::string(spec.signature);
-    if (args.size() > most) return usageOf(spec) + ", got " + std::to_string(args.size()) + " arguments";
+    const size_t most = static_cast<size_t>(info.numbers) + (info.finger ? 1 : 0);
+    if (args.size() < static_cast<size_t>(info.numbers))
+        return std::string(info.name) + " needs " + std::string(info.signature);
+    if (args.size() > most) return usageOf(info) + ", got " + std::to_string(args.size()) + " arguments";
     std::array<double, 5> v{};
-    for (int i = 0; i < spec.numbers; ++i)
+    for (int i = 0; i < info.numbers; ++i)
         if (!parseNumber(args[static_cast<size_t>(i)], v[static_cast<size_t>(i)]))
-            return std::string(spec.name) + ": " + argName(spec, static_cast<size_t>(i)) + " \"" +
+            return std::string(info.name) + ": " + argName(info, static_cast<size_t>(i)) + " \"" +
                    std::string(args[static_cast<size_t>(i)]) + "\" is not a number";
     int finger = 0;
-    if (args.size() == most && spec.finger) {
+    if (args.size() == most && info.finger) {
         int64_t f = -1;
         const std::string_view text = args.back();
         if (!parseInteger(text, f) || f < 0 || f >= kMaxFingers)
-            return std::string(spec.name) + ": finger \"" + std::string(text) +
+            return std::string(info.name) + ": finger \"" + std::string(text) +
                    "\" is not a whole number from 0 to " + std::to_string(kMaxFingers - 1);
         finger = static_cast<int>(f);
     }
-    switch (spec.kind) {
+    switch (info.kind) {
         case CommandKind::Wait: cmd.seconds = v[0]; break;
         case CommandKind::Tap: cmd.x1 = v[0], cmd.y1 = v[1]; break;
         case CommandKind::Drag:
@@ -112,10 +112,10 @@ std::string parseNumbers(const CommandSpec& spec, std::string_view rest, Command
             cmd.event.finger = finger;
             break;
     }
-    if ((spec.kind == CommandKind::Wait || spec.kind == CommandKind::Drag) && cmd.seconds < 0)
-        return std::string(spec.name) + ": S must not be negative";
+    if ((info.kind == CommandKind::Wait || info.kind == CommandKind::Drag) && cmd.seconds < 0)
+        return std::string(info.name) + ": S must not be negative";
     if (cmd.seconds > kMaxSeconds)
-        return std::string(spec.name) + ": S must not be more than 1e7 seconds";
+        return std::string(info.name) + ": S must not be more than 1e7 seconds";
     return {};
 }
 
@@ -163,21 +163,21 @@ ScriptResult parseScript(std::string_view text, const std::vector<HostCallbackNa
 
         std::string_view rest;
         const std::string_view name = firstWord(line, rest);
-        const CommandSpec* spec = findCommand(name);
-        if (!spec) {
+        const CommandInfo* info = findCommand(name);
+        if (!info) {
             result.error = "line " + std::to_string(lineNo) + ": unknown command \"" + std::string(name) + "\"";
             return result;
         }
         Command cmd;
-        cmd.kind = spec->kind;
+        cmd.kind = info->kind;
         cmd.line = lineNo;
-        cmd.event.kind = spec->input;
+        cmd.event.kind = info->input;
         std::string error;
-        switch (spec->args) {
-            case Args::Numbers: error = parseNumbers(*spec, rest, cmd); break;
+        switch (info->args) {
+            case Args::Numbers: error = parseNumbers(*info, rest, cmd); break;
             case Args::HostCall: error = parseHostCall(rest, hostNames, cmd); break;
             case Args::File:
-                if (rest.empty()) error = std::string(spec->name) + " needs FILE";
+                if (rest.empty()) error = std::string(info->name) + " needs FILE";
                 cmd.file = rest;
                 break;
         }
