@@ -144,6 +144,10 @@ class Canvas:
         for x, y in pts:
             d.ellipse((x - rr, y - rr, x + rr, y + rr), fill=color)
 
+    def stroke(self, kind, geom, color=None, ow=OUTLINE_W, r=12):
+        """Only the outline of a shape (line art)."""
+        self._outline(kind, geom, color or PAL['outline'], ow, r)
+
     def ellipse(self, x0, y0, x1, y1, fill, **kw):
         self.shape('ellipse', (x0, y0, x1, y1), fill, **kw)
 

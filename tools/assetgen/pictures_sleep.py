@@ -1,0 +1,195 @@
+"""Pictures of the sleeping activity: the night room (its backdrop taller than
+the screen, since it swings up and down), bed parts, sheets, shaker toys, the
+button panel and the tilt hint's frames.
+
+Depends on: look.py, common.py, registry.py.
+"""
+import math
+import random
+
+from common import badge, place
+from look import PAL, Canvas, alpha, dark, light
+from registry import picture
+
+SHEETS = [PAL['sky'], PAL['pink'], PAL['mint'], PAL['lilac'], PAL['yellow']]
+
+
+def backdrop(c):
+    """1024 x 1400: drawn at (512, 634) it swings between y 634 and 684, so it
+    must reach 684 units below its centre to keep the bottom of the screen covered."""
+    c.rrect(0, 0, c.w, c.h, PAL['night'], r=0, outline=False, shade=False)
+    c.rrect(0, c.h * 0.55, c.w, c.h, light(PAL['night'], 0.12), r=0, outline=False, shade=False)
+    rnd = random.Random(7)
+    for _ in range(60):
+        x, y = rnd.uniform(0, c.w), rnd.uniform(0, c.h * 0.6)
+        c.star(x, y, rnd.uniform(5, 12), PAL['star'], ow=2)
+    c.circle(160, 220, 70, PAL['star'])
+    c.circle(190, 200, 60, PAL['night'], outline=False, shade=False)
+
+
+def window(c):
+    w, h = c.w, c.h
+    c.rrect(4, 4, w - 4, h - 4, PAL['lilac'], r=30)
+    c.rrect(20, 20, w - 20, h - 20, dark(PAL['night'], 0.1), r=20, shade=False)
+    c.circle(w * 0.66, h * 0.38, h * 0.16, PAL['star'])
+    c.circle(w * 0.72, h * 0.33, h * 0.13, dark(PAL['night'], 0.1), outline=False, shade=False)
+    for x, y in ((0.25, 0.3), (0.4, 0.62), (0.8, 0.7)):
+        c.star(w * x, h * y, 9, PAL['star'], ow=2)
+    c.line([(w / 2, 20), (w / 2, h - 20)], width=6)
+
+
+def garland(c):
+    w, h = c.w, c.h
+    pts = [(x, 10 + 28 * math.sin(math.pi * x / w)) for x in range(0, w + 1, 20)]
+    c.line(pts, PAL['outline'], 3)
+    for i, x in enumerate(range(30, w, 60)):
+        y = 10 + 28 * math.sin(math.pi * x / w)
+        col = [PAL['pink'], PAL['yellow'], PAL['mint'], PAL['blue']][i % 4]
+        c.poly([(x - 16, y), (x + 16, y), (x, y + 36)], col)
+
+
+def lamp(c):
+    w, h = c.w, c.h
+    c.rrect(w * 0.1, h * 0.82, w * 0.9, h * 0.97, PAL['wood'], r=8)
+    c.rrect(w * 0.45, h * 0.35, w * 0.55, h * 0.84, PAL['grey'], r=4)
+    c.oval(w / 2, h * 0.22, w * 0.55, h * 0.3, alpha(PAL['star'], 90), outline=False, shade=False)
+    c.poly([(w * 0.22, h * 0.36), (w * 0.32, h * 0.08), (w * 0.68, h * 0.08), (w * 0.78, h * 0.36)], PAL['yellow'])
+
+
+def night_tint(c):
+    """Full screen, mostly clear: a faint blue dusk over the room, darker at the edges."""
+    c.rrect(0, 0, c.w, c.h, alpha(PAL['night'], 18), r=0, outline=False, shade=False)
+    for k in range(6):
+        m = 40 * k
+        c.rrect(m - 260, m - 260, c.w - m + 260, c.h - m + 260, (0, 0, 0, 0), r=260, outline=True, shade=False,
+                ow=40, ocolor=alpha(PAL['night'], 14))
+
+
+def bed(c):
+    """Full screen: the bed frame and mattress; the baby lies from the lower left
+    up to the pillow on the right."""
+    P = place(c, 512, 384)
+    x0, y0 = P(170, 470); x1, y1 = P(860, 150)
+    c.rrect(x0, y0, x1, y1, PAL['wood'], r=30)
+    mx0, my0 = P(190, 440); mx1, my1 = P(840, 190)
+    c.rrect(mx0, my0, mx1, my1, PAL['white'], r=24)
+    px, py = P(690, 430)
+    c.oval(px, py, 120, 55, PAL['cream'])
+    c.line([(px - 60, py - 6), (px + 60, py + 6)], light(PAL['grey'], 0.3), 3)
+
+
+def bed_shadow(c):
+    c.shadow(c.w / 2, c.h / 2, c.w / 2 - 4, c.h / 2 - 4, a=60)
+
+
+def bed_head(c):
+    w, h = c.w, c.h
+    c.rrect(w * 0.1, h * 0.04, w * 0.9, h * 0.96, PAL['wood'], r=40)
+    c.rrect(w * 0.22, h * 0.14, w * 0.78, h * 0.7, light(PAL['wood'], 0.3), r=30)
+    c.heart(w / 2, h * 0.42, w * 0.16, PAL['pink'])
+
+
+def bed_front(c):
+    w, h = c.w, c.h
+    c.rrect(w * 0.02, h * 0.45, w * 0.98, h * 0.9, PAL['wood'], r=24)
+    for i in range(9):
+        x = w * (0.1 + 0.1 * i)
+        c.circle(x, h * 0.67, 10, light(PAL['wood'], 0.35), ow=2.5, shade=False)
+    for x in (0.06, 0.94):
+        c.rrect(w * (x - 0.03), h * 0.1, w * (x + 0.03), h * 0.98, dark(PAL['wood'], 0.05), r=10)
+
+
+def sheet(c, n):
+    w, h = c.w, c.h
+    col = SHEETS[n - 1]
+    c.rrect(6, 6, w - 6, h - 6, col, r=30)
+    for i in range(5):
+        for j in range(3):
+            x, y = w * (0.12 + 0.19 * i), h * (0.2 + 0.3 * j)
+            if n == 1:
+                c.star(x, y, 14, PAL['white'], ow=2)
+            elif n == 2:
+                c.heart(x, y, 13, PAL['white'], ow=2)
+            elif n == 3:
+                c.circle(x, y, 11, PAL['white'], ow=2, shade=False)
+            elif n == 4:
+                c.poly([(x - 12, y + 8), (x, y - 12), (x + 12, y + 8)], PAL['white'], ow=2)
+            else:
+                c.oval(x, y, 16, 9, PAL['white'], ow=2, shade=False)
+
+
+def shaker(c, n):
+    w, h = c.w, c.h
+    cols = [PAL['pink'], PAL['mint'], PAL['yellow'], PAL['lilac'], PAL['orange'], PAL['blue']]
+    col = cols[n - 1]
+    c.rrect(w * 0.42, h * 0.45, w * 0.58, h * 0.96, PAL['wood'], r=8)
+    if n in (1, 6):
+        c.circle(w / 2, h * 0.3, w * 0.38, col, gloss=True)
+    elif n == 2:
+        c.star(w / 2, h * 0.3, w * 0.44, col)
+    elif n == 3:
+        c.heart(w / 2, h * 0.3, w * 0.4, col)
+    elif n == 4:
+        c.rrect(w * 0.14, h * 0.06, w * 0.86, h * 0.5, col, r=20, gloss=True)
+    else:
+        c.oval(w / 2, h * 0.28, w * 0.4, h * 0.22, col, gloss=True)
+        c.oval(w / 2, h * 0.28, w * 0.18, h * 0.1, light(col, 0.5), outline=False)
+    for k in range(3):
+        c.circle(w * (0.36 + 0.14 * k), h * 0.3, 6, PAL['white'], ow=2, shade=False)
+
+
+def panel(c):
+    c.rrect(6, 6, c.w - 6, c.h - 6, light(PAL['night'], 0.3), r=34)
+    c.rrect(18, 18, c.w - 18, c.h - 18, light(PAL['night'], 0.45), r=26, shade=False)
+
+
+def panel_button(c, what):
+    cx, cy, r = badge(c, {'shaker': PAL['pink'], 'carousel': PAL['yellow'], 'bed': PAL['mint']}[what])
+    if what == 'shaker':
+        c.rrect(cx - r * 0.1, cy, cx + r * 0.1, cy + r * 0.6, PAL['white'], r=4, shade=False, ow=2.5)
+        c.circle(cx, cy - r * 0.15, r * 0.36, PAL['white'], shade=False, ow=2.5)
+    elif what == 'carousel':
+        c.line([(cx, cy - r * 0.7), (cx, cy - r * 0.35)], PAL['white'], 5)
+        c.oval(cx, cy - r * 0.3, r * 0.6, r * 0.14, PAL['white'], shade=False, ow=2.5)
+        for dx in (-0.45, 0, 0.45):
+            c.line([(cx + dx * r, cy - r * 0.25), (cx + dx * r, cy + r * 0.2)], PAL['white'], 3)
+            c.star(cx + dx * r, cy + r * 0.35, r * 0.16, PAL['white'], ow=2)
+    else:
+        c.rrect(cx - r * 0.7, cy - r * 0.1, cx + r * 0.7, cy + r * 0.4, PAL['white'], r=6, shade=False, ow=2.5)
+        c.oval(cx - r * 0.4, cy - r * 0.2, r * 0.25, r * 0.14, PAL['white'], shade=False, ow=2.5)
+        c.rrect(cx - r * 0.75, cy - r * 0.5, cx - r * 0.6, cy + r * 0.6, PAL['white'], r=3, shade=False, ow=2.5)
+
+
+def tilt_hint(c, frame):
+    """A tablet rocking from side to side, with arrows."""
+    w, h = c.w, c.h
+    angle = [-14, 0, 14, 0][frame - 1]
+    t = Canvas(150, 100)
+    t.rrect(4, 4, 146, 96, PAL['grey'], r=16)
+    t.rrect(18, 14, 132, 86, light(PAL['sky'], 0.3), r=8, shade=False)
+    t.circle(75, 50, 14, PAL['yellow'], ow=2.5)
+    c.paste(t, w / 2, h * 0.45, angle=angle)
+    for side in (-1, 1):
+        x = w / 2 + side * w * 0.42
+        c.arc(x - side * 20, h * 0.45, 24, 34, 150 if side < 0 else -30, 210 if side < 0 else 30, PAL['white'], 6)
+
+
+picture('Sleeping_Ipad_BG2.png', 1024, 1400, backdrop, cost=3)
+picture('Sleeping_Bg_Extra_1.png', 300, 260, window)
+picture('Sleeping_Bg_Extra_2.png', 520, 70, garland)
+picture('Sleeping_Bg_Extra_3.png', 150, 250, lamp)
+picture('Sleeping_Bg_Extra_black.png', 1024, 768, night_tint, cost=2)
+picture('Sleeping_Bed_Shadow.png', 720, 120, bed_shadow)
+picture('Sleeping_Bed_1.png', 1024, 768, bed, cost=2)
+picture('Sleeping_Bed_2.png', 740, 180, bed_front)
+picture('Sleeping_Bed_3.png', 200, 320, bed_head)
+for _n in range(1, 6):
+    picture('Sleeping_BedSheet_%d.png' % _n, 640, 280, sheet, n=_n)
+for _n in range(1, 7):
+    picture('Sleeping_Toy_%d.png' % _n, 110, 160, shaker, n=_n)
+picture('Sleeping_Panel.png', 150, 520, panel)
+picture('Sleeping_Panel_ToyTool.png', 110, 110, panel_button, what='shaker')
+picture('Sleeping_Panel_Toy.png', 110, 110, panel_button, what='carousel')
+picture('Sleeping_Panel_Bed.png', 110, 110, panel_button, what='bed')
+for _f in range(1, 5):
+    picture('Sleeping_I_Pad_Rotate_%02d.png' % _f, 220, 160, tilt_hint, frame=_f)
