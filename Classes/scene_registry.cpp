@@ -22,11 +22,20 @@ bool registerScreen(std::string_view name, SceneFactory factory) {
 }
 
 kite::Scene* createScreen(std::string_view name) {
-    auto it = table().find(name);
-    return it == table().end() ? nullptr : it->second();
+    const SceneFactory factory = screenFactory(name);
+    return factory ? factory() : nullptr;
 }
 
 bool isScreenRegistered(std::string_view name) { return table().contains(name); }
+
+SceneFactory screenFactory(std::string_view name) {
+    auto it = table().find(name);
+    return it == table().end() ? nullptr : it->second;
+}
+
+void unregisterScreen(std::string_view name) {
+    if (auto it = table().find(name); it != table().end()) table().erase(it);
+}
 
 std::vector<std::string> registeredScreens() {
     std::vector<std::string> names;

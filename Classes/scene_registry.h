@@ -30,6 +30,11 @@ bool registerScreen(std::string_view name, SceneFactory factory);
 // A new scene of the named screen, or nullptr when no such screen is registered.
 kite::Scene* createScreen(std::string_view name);
 bool isScreenRegistered(std::string_view name);
+// The factory registered under `name`, or nullptr.
+SceneFactory screenFactory(std::string_view name);
+// Removes `name` (nothing happens when it is not registered). For tests that stand
+// in for a screen and put the real one back afterwards.
+void unregisterScreen(std::string_view name);
 // Every registered name, sorted.
 std::vector<std::string> registeredScreens();
 

@@ -3,6 +3,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <utility>
 
 #include "audio/audio.h"
 #include "core/log.h"
@@ -15,6 +16,21 @@
 
 namespace {
 constexpr float kFrame = 1.0f / 60.0f;
+}
+
+ScopedScreen::ScopedScreen(std::string name, SceneFactory factory)
+    : name_(std::move(name)), previous_(screenFactory(name_)) {
+    if (factory)
+        registerScreen(name_, factory);
+    else
+        unregisterScreen(name_);
+}
+
+ScopedScreen::~ScopedScreen() {
+    if (previous_)
+        registerScreen(name_, previous_);
+    else
+        unregisterScreen(name_);
 }
 
 bool assetsPresent() {

@@ -5,7 +5,7 @@
 // records the trace. Helpers step whole frames of 1/60 s (draining the game-thread
 // queue as the loop does), send touches in design units through the director's
 // input (view pixels of a 1024 x 768 window) and find pictures on the running
-// screen. Tests whose hit boxes come from picture sizes call requireAssets().
+// screen. ScopedScreen stands in for a screen (or removes it) during one test. Tests whose hit boxes come from picture sizes call requireAssets().
 #pragma once
 
 #include <gtest/gtest.h>
@@ -19,6 +19,7 @@
 #include "core/sprite.h"
 #include "core/trace.h"
 #include "game_application.h"
+#include "scene_registry.h"
 
 class GameTest : public ::testing::Test {
 protected:
@@ -62,6 +63,27 @@ protected:
     std::unique_ptr<kite::TraceRecorder> trace;
     std::unique_ptr<GameApplication> app;
 };
+
+// Puts `factory` under a screen name for one test and the previous registration
+// (the real screen, if the build has it) back afterwards. A null factory takes the
+// screen out of the build for the test.
+class ScopedScreen {
+public:
+    ScopedScreen(std::string name, SceneFactory factory);
+    ~ScopedScreen();
+    ScopedScreen(const ScopedScreen&) = delete;
+    ScopedScreen& operator=(const ScopedScreen&) = delete;
+
+private:
+    std::string name_;
+    SceneFactory previous_;
+};
+
+// A plain named scene that stands in for an activity.
+template <const char* Name>
+kite::Scene* standInScreen() {
+    return kite::Scene::wrap(kite::Layer::create(), Name);
+}
 
 // Fails the test (fatally) when the generated pictures are missing.
 #define REQUIRE_ASSETS()                                                                \

@@ -12,13 +12,9 @@ namespace {
 
 using Strings = std::vector<std::string>;
 
-// Stands in for an activity: a plain named scene.
-kite::Scene* standInActivity() { return kite::Scene::wrap(kite::Layer::create(), "BathView"); }
+constexpr char kBathView[] = "BathView";
 // An activity whose build fails.
 kite::Scene* failingActivity() { return nullptr; }
-
-const bool kTestScreens = registerScreen("BathView", standInActivity) &&
-                          registerScreen("CareView_Tindlewick", failingActivity);
 
 constexpr kite::Vec2 kFinal[8] = {{176, 497}, {408, 497}, {642, 498}, {875, 497},
                                   {176, 253}, {408, 253}, {642, 253}, {875, 253}};
@@ -41,7 +37,6 @@ protected:
 };
 
 TEST_F(Selection, BuildAsksForAFullScreenAdvertOnEveryArrival) {
-    ASSERT_TRUE(kTestScreens);
     open(1);
     EXPECT_EQ(hostCalls(), (Strings{"setMultiTouchOn(false)", "ZeltPromotion_ShowHomeScreenPopup(false)",
                                     "ShowFullScreenAd", "sendScreen(Tindlewick_Level_Screen)"}));
@@ -113,6 +108,7 @@ TEST_F(Selection, ATapDuringTheWelcomeMoveHitsTheButtonWhereItIsDrawn) {
 
 TEST_F(Selection, AnOpenButtonGivesFeedbackThenOpensItsActivityAfterOneSecond) {
     REQUIRE_ASSETS();
+    const ScopedScreen bath("BathView", standInScreen<kBathView>);
     openSettled(10);
     tap(centre(*level()->activityButton(1)));
     EXPECT_EQ(effects("Other button.mp3"), 1);
@@ -138,16 +134,47 @@ TEST_F(Selection, AnOpenButtonGivesFeedbackThenOpensItsActivityAfterOneSecond) {
     EXPECT_FALSE(isComeFromLevel);
 }
 
-TEST_F(Selection, AnActivityThatCannotBeOpenedIsReportedAndThePickerStaysUsable) {
+TEST_F(Selection, AnActivityThatCannotBeOpenedGetsItsFeedbackIsReportedAndThePickerStaysUsable) {
     REQUIRE_ASSETS();
-    openSettled(10);
-    tap(centre(*level()->activityButton(2)));
-    seconds(1.1);
-    EXPECT_EQ(sceneName(), "Level_Screen");
-    const Strings lines = logLines();
-    EXPECT_NE(std::find(lines.begin(), lines.end(), "CareView_Tindlewick is not available"),
-              lines.end());
-    EXPECT_TRUE(level()->isTouchEnabled());
+    struct Case {
+        const char* name;
+        SceneFactory factory;
+    };
+    for (const Case& c : {Case{"not in the build", nullptr}, Case{"its build fails", failingActivity}}) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        const ScopedScreen care("CareView_Tindlewick", c.factory);
+        openSettled(10);
+        tap(centre(*level()->activityButton(2)));
+        EXPECT_EQ(effects("SFX_sparcle tap.mp3"), 1) << "the feedback still plays";
+        EXPECT_EQ(events("particle").size(), 1u);
+        seconds(1.1);
+        EXPECT_EQ(sceneName(), "Level_Screen");
+        EXPECT_EQ(count("host", "call", "ZeltPromotion_HideMoreButton"), 1);
+        EXPECT_EQ(count("log", "text", "CareView_Tindlewick is not available"), 1);
+        EXPECT_TRUE(level()->isTouchEnabled());
+        tap(centre(*level()->activityButton(1)));
+        EXPECT_EQ(level()->selectedActivity(), 1) << "another button can be taken";
+    }
+}
+
+// Activities join by registering themselves: whatever the build holds opens from its
+// button under its own scene name, the rest report that they are not available.
+TEST_F(Selection, EveryActivityInTheBuildOpensFromItsButton) {
+    REQUIRE_ASSETS();
+    for (int n = 1; n <= 8; ++n) {
+        const std::string name(activityScreenName(n));
+        SCOPED_TRACE(name);
+        TearDown();
+        SetUp();
+        const bool built = isScreenRegistered(name);
+        openSettled(10);
+        tap(centre(*level()->activityButton(n)));
+        seconds(1.1);
+        EXPECT_EQ(sceneName(), built ? name : "Level_Screen");
+        EXPECT_EQ(count("log", "text", name + " is not available"), built ? 0 : 1);
+    }
 }
 
 TEST_F(Selection, PaintingRemembersThatItCameFromHere) {

@@ -11,9 +11,7 @@
 
 namespace {
 
-// A screen that is not a menu: it never zooms.
-kite::Scene* activityStandIn() { return kite::Scene::wrap(kite::Layer::create(), "SleepingView"); }
-const bool kStandIn = registerScreen("SleepingView", activityStandIn);
+constexpr char kSleepingView[] = "SleepingView";
 
 TEST(Layout, FactorsFollowTheWindowShape) {
     struct Case {
@@ -140,7 +138,8 @@ TEST_F(Zoom, TapsHitButtonsWhereTheZoomedScreenDrawsThem) {
 }
 
 TEST_F(Zoom, AValueArrivingDuringAnActivityWaitsForTheNextMenuScreen) {
-    ASSERT_TRUE(kStandIn);
+    // A screen that is not a menu: it never zooms.
+    const ScopedScreen sleeping("SleepingView", standInScreen<kSleepingView>);
     show("SleepingView");
     onScaleMyView("79");
     seconds(1.0);

@@ -150,6 +150,9 @@ TEST_F(JniHost, AdvertCallbacksStoreAtOnceAndShowTheMessageOnTheGameThread) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.message);
         (host.*c.call)();
+        const auto callbacks = trace.ofKind("callback");
+        ASSERT_EQ(callbacks.size(), shown + 1);
+        EXPECT_NE(callbacks.back().thread, std::this_thread::get_id()) << "came from host-ui";
         EXPECT_EQ(store.getBool(kKeyIsAdColonyAdAvailable), c.stored);
         EXPECT_EQ(trace.ofKind("message").size(), shown) << "shown before the game thread ran";
         host.frames(1);
