@@ -164,6 +164,72 @@ TEST(ParticleEmitter, ParticlesMoveByTheirSettings) {
     EXPECT_NEAR(r.particles()[0].pos.y, 50, 0.1);
 }
 
+// The one particle of an emitter of at most one, born in a first 20 ms update and
+// then aged to `age` seconds in 10 ms steps.
+ParticleEmitter& oneParticle(ParticleEmitter& e, float age) {
+    Random rng(1);
+    e.update(0.02f, {}, rng);
+    for (float t = 0.02f; t < age - 1e-4f; t += 0.01f) e.update(0.01f, {}, rng);
+    EXPECT_EQ(e.count(), 1u);
+    return e;
+}
+
+TEST(ParticleEmitter, ColourSizeAndSpinGoFromStartToEndOverTheLife) {
+    const std::string text = plist(
+        "<key>maxParticles</key><integer>1</integer><key>particleLifespan</key><real>1</real>"
+        "<key>emissionRate</key><real>100</real>"
+        "<key>startColorRed</key><real>1</real><key>startColorAlpha</key><real>1</real>"
+        "<key>finishColorBlue</key><real>1</real><key>finishColorAlpha</key><real>0</real>"
+        "<key>startParticleSize</key><real>10</real><key>finishParticleSize</key><real>30</real>"
+        "<key>rotationStart</key><real>0</real><key>rotationEnd</key><real>90</real>");
+    EmitterDef def;
+    std::string error;
+    ASSERT_TRUE(parseEmitterPlist(text, def, error)) << error;
+    ParticleEmitter e(def);
+    const Particle& p = oneParticle(e, 0.5f).particles()[0];
+    EXPECT_NEAR(p.color[0], 0.5f, 1e-3);
+    EXPECT_NEAR(p.color[1], 0, 1e-3);
+    EXPECT_NEAR(p.color[2], 0.5f, 1e-3);
+    EXPECT_NEAR(p.color[3], 0.5f, 1e-3);
+    EXPECT_NEAR(p.size, 20, 1e-2);
+    EXPECT_NEAR(p.rotation, 45, 1e-2);
+    // Drawn at twice the size by a node scaled 2: the diagonal stays size x sqrt 2 x 2
+    // whatever the turn; the colour comes premultiplied.
+    std::vector<Vertex> quad;
+    e.appendQuads(Affine::scaling(2, 2), Affine{}, quad);
+    ASSERT_EQ(quad.size(), 4u);
+    EXPECT_NEAR(std::hypot(quad[3].x - quad[0].x, quad[3].y - quad[0].y), 40 * std::sqrt(2.0f), 0.05);
+    EXPECT_NEAR(quad[0].color.r, 64, 1);
+    EXPECT_EQ(quad[0].color.g, 0);
+    EXPECT_NEAR(quad[0].color.b, 64, 1);
+    EXPECT_NEAR(quad[0].color.a, 128, 1);
+}
+
+TEST(ParticleEmitter, RadialAndTangentialAccelerationPushAlongAndAcrossTheWayOut) {
+    // Speed 100 along +x: after 0.5 s a plain particle is at (50, 0). Radial
+    // acceleration pushes it further out, tangential acceleration turns it
+    // counter-clockwise (negative: clockwise), each by about a t^2 / 2.
+    struct Case {
+        float radial, tangential, x, y;
+    } cases[] = {
+        {0, 0, 50, 0}, {100, 0, 62.5f, 0}, {0, 100, 48.5f, 12}, {0, -100, 48.5f, -12},
+    };
+    for (const Case& c : cases) {
+        const std::string text = plist(
+            "<key>maxParticles</key><integer>1</integer><key>particleLifespan</key><real>1</real>"
+            "<key>emissionRate</key><real>100</real><key>speed</key><real>100</real>"
+            "<key>radialAcceleration</key><real>" + std::to_string(c.radial) + "</real>"
+            "<key>tangentialAcceleration</key><real>" + std::to_string(c.tangential) + "</real>");
+        EmitterDef def;
+        std::string error;
+        ASSERT_TRUE(parseEmitterPlist(text, def, error)) << error;
+        ParticleEmitter e(def);
+        const Particle& p = oneParticle(e, 0.5f).particles()[0];
+        EXPECT_NEAR(p.pos.x, c.x, 1.5) << c.radial << " " << c.tangential;
+        EXPECT_NEAR(p.pos.y, c.y, 1.5) << c.radial << " " << c.tangential;
+    }
+}
+
 TEST(ParticlePlist, MalformedTextFailsNamingTheKey) {
     struct Case {
         std::string text;

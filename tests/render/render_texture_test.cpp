@@ -1,5 +1,6 @@
 // Scene-graph nodes drawn through the renderer, and RenderTexture nodes: painting,
 // erasing, masking and drawing outside any frame.
+#include "core/layer.h"
 #include "core/ref.h"
 #include "core/sprite.h"
 #include "render/render_texture.h"
@@ -48,6 +49,60 @@ TEST_F(NodeRenderTest, ZOrderThenOrderOfAddition) {
     EXPECT_EQ(pixel(45, 5), kBlue);
     EXPECT_EQ(pixel(5, 25), kGreen);
     EXPECT_EQ(pixel(15, 25), kRed);
+}
+
+// A 2 x 2 picture (red, green over blue, white) shown 8x: which colour lands in each
+// quarter, and where the anchor puts it.
+TEST_F(NodeRenderTest, FlipsAndAnchorsOnScreen) {
+    auto quarters = std::make_shared<Texture>();
+    quarters->width = quarters->height = 2;
+    quarters->linearFilter = false;
+    quarters->pixels = {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 255, 255, 255, 255};
+    constexpr Color4B kWhite{255, 255, 255, 255};
+    struct Case {
+        const char* name;
+        bool flipX, flipY;
+        Vec2 anchor;
+        Color4B topLeft, topRight, bottomLeft, bottomRight;
+        int left, bottom;  // where the 16 x 16 picture lands for position (24, 16)
+    } cases[] = {
+        {"plain, centred", false, false, {0.5f, 0.5f}, kRed, kGreen, kBlue, kWhite, 16, 8},
+        {"flipped x", true, false, {0.5f, 0.5f}, kGreen, kRed, kWhite, kBlue, 16, 8},
+        {"flipped y", false, true, {0.5f, 0.5f}, kBlue, kWhite, kRed, kGreen, 16, 8},
+        {"both", true, true, {0.5f, 0.5f}, kWhite, kBlue, kGreen, kRed, 16, 8},
+        {"anchor bottom-left", false, false, {0, 0}, kRed, kGreen, kBlue, kWhite, 24, 16},
+        {"anchor top-right, flipped x", true, false, {1, 1}, kGreen, kRed, kWhite, kBlue, 8, 0},
+    };
+    for (const Case& c : cases) {
+        RefPtr<Node> root = Node::create();
+        Sprite* s = Sprite::createWithTexture(quarters);
+        s->setScale(8);
+        s->setFlippedX(c.flipX);
+        s->setFlippedY(c.flipY);
+        s->setAnchorPoint(c.anchor);
+        s->setPosition(24, 16);
+        root->addChild(s);
+        drawScene(*root);
+        EXPECT_EQ(pixel(c.left + 4, c.bottom + 12), c.topLeft) << c.name;
+        EXPECT_EQ(pixel(c.left + 12, c.bottom + 12), c.topRight) << c.name;
+        EXPECT_EQ(pixel(c.left + 4, c.bottom + 4), c.bottomLeft) << c.name;
+        EXPECT_EQ(pixel(c.left + 12, c.bottom + 4), c.bottomRight) << c.name;
+        EXPECT_EQ(pixel(c.left - 1, c.bottom + 4), kClear) << c.name;
+        EXPECT_EQ(pixel(c.left + 16, c.bottom + 4), kClear) << c.name;
+    }
+}
+
+TEST_F(NodeRenderTest, ColourLayerCoversItsBoxWithItsOpacity) {
+    RefPtr<Node> root = Node::create();
+    root->addChild(block(kBlue, 0, 0, 64, 48));
+    ColorLayer* layer = ColorLayer::create({255, 0, 0, 128}, 20, 10);
+    layer->setPosition(10, 20);
+    root->addChild(layer);
+    drawScene(*root);
+    EXPECT_TRUE(near(pixel(11, 21), {128, 0, 127, 255}));
+    EXPECT_TRUE(near(pixel(29, 29), {128, 0, 127, 255}));
+    EXPECT_EQ(pixel(31, 25), kBlue);
+    EXPECT_EQ(pixel(15, 31), kBlue);
 }
 
 TEST_F(NodeRenderTest, OpacityAndColourOverABackground) {

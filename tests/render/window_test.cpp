@@ -66,13 +66,15 @@ TEST(OffscreenWindow, StartsDrawsTakesInputAndQuits) {
     e.button.button = SDL_BUTTON_RIGHT;
     e.button.x = 100, e.button.y = 100;
     push(e);
-    e = {};
-    e.type = SDL_KEYDOWN;
-    e.key.windowID = SDL_GetWindowID(window.sdlWindow());
-    e.key.keysym.sym = SDLK_ESCAPE;
-    push(e);
+    for (SDL_Keycode key : {SDLK_ESCAPE, SDLK_BACKSPACE}) {
+        e = {};
+        e.type = SDL_KEYDOWN;
+        e.key.windowID = SDL_GetWindowID(window.sdlWindow());
+        e.key.keysym.sym = key;
+        push(e);
+    }
     ASSERT_TRUE(window.step(game));
-    EXPECT_EQ(game.events, (std::vector<std::string>{"began 2", "back"}));
+    EXPECT_EQ(game.events, (std::vector<std::string>{"began 2", "back", "back"}));
 
     e = {};
     e.type = SDL_QUIT;
