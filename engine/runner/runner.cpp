@@ -178,24 +178,33 @@ private:
     double pending_ = 0;
 };
 
-int noDisplay(const std::string& why) {
-    const bool noServer = !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY");
-    return complain(kExitFailure,
-                    std::string("cannot open the game window") +
-                        (noServer ? ": no display is available ($DISPLAY and $WAYLAND_DISPLAY are not set)" : "") +
-                        " (" + why + ").\n" + "To run without a window use the headless mode: " + kProgram +
-                        " --headless --script FILE --trace FILE (see " + kProgram + " --help)");
+bool isSet(const char* name) {
+    const char* value = std::getenv(name);
+    return value && *value;
 }
 
-int runWindow(const Options& o, const GameHooks& hooks) {
+// `program` is the path the program was started by, for the hint.
+int noDisplay(const std::string& program, const std::string& why) {
+    return complain(kExitFailure, "cannot open the game window: " + why + ".\n" +
+                                      "To run without a window use the headless mode: " + program +
+                                      " --headless --script FILE --trace FILE (see " + program + " --help)");
+}
+
+int runWindow(const Options& o, const GameHooks& hooks, const std::string& program) {
     FrameClock clock;
     Prepared p;
     if (int status = prepare(o, hooks, clock, p)) return status;
+    // Without a display server SDL falls back to its invisible offscreen driver: the
+    // game would play where nobody sees it. A driver asked for by name (offscreen in
+    // tests, KMSDRM on a console) is used as asked.
+    if (!isSet("DISPLAY") && !isSet("WAYLAND_DISPLAY") && !isSet("SDL_VIDEODRIVER"))
+        return noDisplay(program, "no display is available ($DISPLAY and $WAYLAND_DISPLAY are not set; "
+                                  "set SDL_VIDEODRIVER to use another video driver)");
     std::unique_ptr<Window> window;
     try {
         window = std::make_unique<Window>();
     } catch (const std::exception& e) {
-        return noDisplay(e.what());
+        return noDisplay(program, e.what());
     }
     Renderer renderer;
     Session session(hooks, clock);
@@ -220,7 +229,8 @@ int runProgram(int argc, char** argv, const GameHooks& hooks) {
         return kExitOk;
     }
     try {
-        return parsed.options.headless ? runHeadless(parsed.options, hooks) : runWindow(parsed.options, hooks);
+        return parsed.options.headless ? runHeadless(parsed.options, hooks)
+                                       : runWindow(parsed.options, hooks, argc > 0 ? argv[0] : kProgram);
     } catch (const std::exception& e) {
         return complain(kExitFailure, std::string("internal failure: ") + e.what());
     }

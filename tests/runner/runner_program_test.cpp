@@ -257,6 +257,14 @@ TEST_F(Program, ShotWritesTheFrame) {
     EXPECT_EQ(image.height, 768);
 }
 
+TEST_F(Program, WindowWithoutDisplaySaysSoAndPointsToHeadless) {
+    // SDL would otherwise fall back to its offscreen driver and play where nobody sees it.
+    const Result r = run({"--seconds", "0.5"}, {"DISPLAY=", "WAYLAND_DISPLAY=", "SDL_VIDEODRIVER="});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("no display is available"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find(std::string(TW_PROGRAM) + " --headless"), std::string::npos) << r.err;
+}
+
 TEST_F(Program, WindowStartsDrawsAndQuitsOnATimer) {
     const Result r = run({"--seconds", "1.2", "--shot", path("window.png"), "--trace", path("trace.jsonl")},
                          {"SDL_VIDEODRIVER=offscreen", "SDL_AUDIODRIVER=dummy",
