@@ -37,15 +37,20 @@ constexpr float kIdleVoiceSeconds = 2.6f;
 
 void showSelectionScreen() { kite::Director::instance().replaceScene(Level_Screen::scene()); }
 
+// Scale 1, absolute or in design units.
+float unitScale(bool inDesignUnits) { return inDesignUnits ? designScale(1) : 1.0f; }
+
 }  // namespace
 
-ActivityLayer::ActivityLayer(const ActivityParams& params) : params_(params) {}
+ActivityLayer::ActivityLayer(const ActivityParams& params)
+    : params_(params), idleCounter_(params.idleStart) {}
 
 bool ActivityLayer::init() {
     if (!ScreenLayer::init()) return false;
     setTouchEnabled(true);
     setBackKeyEnabled(true);
-    if (params_.panelBuilt) buildSettingPanel();
+    if (params_.panelBuilt && (!params_.panelOnlyFromSelection || isComeFromLevel))
+        buildSettingPanel();
     if (!build()) return false;
     GoogleAnalytics::sendScreen(params_.screenName);
     return true;
@@ -60,7 +65,7 @@ void ActivityLayer::buildSettingPanel() {
             kite::MenuItemImage::create(picture, picture, this, &ActivityLayer::Settings);
         it->setTag(tag);
         it->setPosition(closed);
-        it->setScale(1);
+        it->setScale(unitScale(params_.panelInDesignScale));
         return it;
     };
     music_ = item(music == 1 ? kMusicOnPicture : kMusicOffPicture, kMusicTag);
@@ -105,8 +110,8 @@ void ActivityLayer::movePanelItems(float homeY, float musicY) {
 void ActivityLayer::openSettingPanel() {
     if (!menu_) return;
     movePanelItems(kHomeOpenY, kMusicOpenY);
-    home_->setEnabled(true);
-    music_->setEnabled(true);
+    home_->setEnabled(!panelDisabled_);
+    music_->setEnabled(!panelDisabled_);
     panelState_ = PanelState::Open;
 }
 
@@ -115,7 +120,7 @@ void ActivityLayer::closeSettingPanel() {
     if (params_.homePulses) {
         // Ends a pulse the activity may have started on the home item.
         home_->stopAllActions();
-        home_->setScale(1);
+        home_->setScale(unitScale(params_.panelInDesignScale));
         kite::audio().playEffect(kClick);
     }
     movePanelItems(kGearY, kGearY);
@@ -138,6 +143,7 @@ void ActivityLayer::hideSettingPanel() {
 
 void ActivityLayer::disableSettingPanel() {
     if (!menu_) return;
+    panelDisabled_ = true;
     for (kite::MenuItemImage* item : {music_, home_, gear_}) item->setEnabled(false);
 }
 
@@ -180,6 +186,7 @@ kite::Node* ActivityLayer::playFinale() {
     const kite::Vec2 at = params_.finalePoint;
     kite::Node* particles =
         spawnParticles(*this, kFinaleParticles, designPoint(at.x, at.y), kFinaleParticleZ);
+    if (particles) particles->setScale(unitScale(params_.finaleInDesignScale));
     kite::audio().playEffect(kFinaleChime, true);
     advanceProgress(params_.activity);
     disableSettingPanel();

@@ -24,6 +24,15 @@
 // it back as it was. Without a panel (paint pushed from a playroom) every panel call
 // does nothing.
 //
+// Finale: particles at the finale point (z 249), the looping chime, the progress
+// advance (advanceProgress), the panel items disabled for good and Level_Complete
+// 3 s later; the activity adds its own animations around playFinale().
+//
+// Where an activity differs from the common shape it sets a field of its params
+// (panel side, when the panel is built, design-unit scales, idle interval and start,
+// finale point) or overrides one piece: idleStep() for its own steps,
+// babyRecovers() for the reaction to the interrupting touch, onBackKey() (paint).
+//
 // Voice channel: one id for the baby's voice; playVoice() stops the effect under it
 // before it plays, so at most one voice loop plays at a time.
 //
@@ -66,8 +75,16 @@ struct ActivityParams {
     const char* screenName = "";   // reported to analytics when built
     float panelSide = kPanelRight;  // kPanelRight or kPanelLeft
     bool panelBuilt = true;        // false: the scene has no settings panel
+    // The panel only when the scene was opened from the selection screen
+    // (isComeFromLevel); a scene pushed by a playroom has none.
+    bool panelOnlyFromSelection = false;
     bool homePulses = false;       // the home item may pulse: closing resets it, clicks twice
+    // Scale 1 of the panel items / of the finale's particles: absolute (false) or
+    // one design unit, (POSX + POSY) / 2 (true).
+    bool panelInDesignScale = false;
+    bool finaleInDesignScale = false;
     float idleInterval = 6;        // seconds between idle-escalation ticks
+    int idleStart = 1;             // the idle counter when the scene is built
     kite::Vec2 finalePoint{512, 768};  // design position of the finale's particles
 };
 
@@ -87,8 +104,10 @@ public:
     // the home and music items, close disables them.
     void openSettingPanel();
     void closeSettingPanel();
-    // Disables the three items for good (the finale).
+    // Disables the three items for good (the finale): opening and closing move the
+    // items but no longer enable them.
     void disableSettingPanel();
+    bool hasSettingPanel() const { return menu_ != nullptr; }
     PanelState panelState() const { return panelState_; }
     kite::Menu* settingsMenu() const { return menu_; }
     kite::MenuItemImage* gearItem() const { return gear_; }
@@ -162,6 +181,7 @@ private:
     kite::MenuItemImage* home_ = nullptr;
     kite::MenuItemImage* music_ = nullptr;
     PanelState panelState_ = PanelState::Closed;
+    bool panelDisabled_ = false;
     kite::SkeletonNode* baby_ = nullptr;
     uint32_t voiceId_ = 0;
     int idleCounter_ = 1;

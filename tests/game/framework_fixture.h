@@ -8,6 +8,11 @@
 // drawn. Needs the generated assets (pictures decide the hit boxes).
 #pragma once
 
+#include <cstdint>
+#include <string>
+#include <variant>
+#include <vector>
+
 #include "ActivityLayer.h"
 #include "effects.h"
 #include "layout.h"
@@ -79,4 +84,35 @@ protected:
     void tapItem(const kite::Node* item) { tap(drawnAt(item)); }
     void tapGear() { tapItem(activity()->gearItem()); }
     int clicks() const { return count("sound", "file", "Other button.mp3"); }
+
+    // Effects started, in order: file, loop flag and id.
+    struct Played {
+        std::string file;
+        bool loop = false;
+        uint32_t id = 0;
+    };
+    std::vector<Played> played() const {
+        std::vector<Played> out;
+        for (const kite::TraceEvent& e : events("sound")) {
+            if (e.str("op") != "effect") continue;
+            const kite::TraceValue* loop = e.find("loop");
+            const bool* looping = loop ? std::get_if<bool>(loop) : nullptr;
+            out.push_back({e.str("file"), looping && *looping, static_cast<uint32_t>(e.integer("id"))});
+        }
+        return out;
+    }
+    // Track operations on the baby: "clear", "queue <anim> once|loop", "set ...".
+    std::vector<std::string> babyOps() const {
+        std::vector<std::string> out;
+        for (const kite::TraceEvent& e : events("skeleton")) {
+            std::string op = e.str("op");
+            if (op == "queue" || op == "set") {
+                const kite::TraceValue* loop = e.find("loop");
+                const bool* looping = loop ? std::get_if<bool>(loop) : nullptr;
+                op += " " + e.str("anim") + (looping && *looping ? " loop" : " once");
+            }
+            out.push_back(op);
+        }
+        return out;
+    }
 };

@@ -90,6 +90,38 @@ TEST_F(Panel, WithoutAPanelEveryPanelCallIsHarmless) {
     EXPECT_EQ(a->sceneTouches, 1);
 }
 
+TEST_F(Panel, APanelOnlyFromTheSelectionScreenFollowsIsComeFromLevel) {
+    for (const bool fromSelection : {true, false}) {
+        SCOPED_TRACE(fromSelection);
+        kite::Director::instance().reset();
+        isComeFromLevel = fromSelection;
+        ProbeActivity::next.panelOnlyFromSelection = true;
+        run();
+        EXPECT_EQ(activity()->hasSettingPanel(), fromSelection);
+    }
+}
+
+TEST_F(Panel, ItemsAreScaleOneAbsoluteOrInDesignUnits) {
+    // A window twice as wide as the design: one design unit is 1.5.
+    for (const bool designScale : {false, true}) {
+        SCOPED_TRACE(designScale);
+        kite::Director::instance().reset();
+        kite::Director::instance().setDesignResolution(2048, 768);
+        ProbeActivity::next.panelInDesignScale = designScale;
+        ProbeActivity::next.homePulses = true;
+        run();
+        ProbeActivity* a = activity();
+        const float expected = designScale ? 1.5f : 1.0f;
+        for (const kite::Node* item : a->settingsMenu()->children())
+            EXPECT_FLOAT_EQ(item->scale(), expected);
+        // The dress-up close puts the home item back to the same scale.
+        a->openSettingPanel();
+        a->homeItem()->setScale(0.9f);
+        a->closeSettingPanel();
+        EXPECT_FLOAT_EQ(a->homeItem()->scale(), expected);
+    }
+}
+
 TEST_F(Panel, GearOpensAndClosesWithBounceMovesAndEnablesTheItems) {
     run();
     ProbeActivity* a = activity();
@@ -187,6 +219,7 @@ TEST_F(Panel, ADragHidesThePanelAndShowsItAgainInTheStateItHad) {
         EXPECT_EQ(a->panelState(), state);
         expectAt(drawnAt(a->homeItem()), home, "home where it was");
         EXPECT_EQ(a->homeItem()->isEnabled(), open);
+        EXPECT_EQ(a->musicItem()->isEnabled(), open);
         // Shown again, the gear works.
         tapGear();
         EXPECT_EQ(a->panelState(), open ? PanelState::Closed : PanelState::Open);
