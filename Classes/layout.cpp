@@ -36,10 +36,13 @@ namespace {
 constexpr kite::Vec2 kZoomAnchor{0.5f, 1.0f};
 }
 
+// The host's callback stores ScalePixels before it raises the flag. The set-up
+// lowers the flag before it reads the value, so a value that lands in between is
+// either read here or animated in by the next poll, never dropped.
 void setupViewZoom(kite::Layer& layer) {
+    IsScaleWithAnimation.store(false);
     layer.setAnchorPoint(kZoomAnchor);
     layer.setScaleY(ScalePixels.load() / 100.0f);
-    IsScaleWithAnimation.store(false);
 }
 
 void pollViewZoom(kite::Layer& layer) {

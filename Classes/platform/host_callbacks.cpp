@@ -27,7 +27,8 @@ void onScaleMyView(std::string_view text) {
                        shown.c_str());
         return;
     }
-    // Computed as float: n + 1 must not overflow for n = INT_MAX.
+    // Computed as float: n + 1 must not overflow for n = INT_MAX. The value goes in
+    // before the flag, so a poll that sees the flag also sees the value.
     ScalePixels.store(static_cast<float>(*n) + 1.0f);
     IsScaleWithAnimation.store(true);
     kite::logLine("%d View Scale", *n);
