@@ -113,7 +113,12 @@ int runHeadless(const Options& o, const GameHooks& hooks) {
     session.setRecorder(p.recorder.get());
     std::string error;
     if (!session.start(o, AudioOutput::Null, &error)) return complain(kExitFailure, error);
-    if ((o.render || !o.shot.empty()) && !session.startRendering(&error)) return complain(kExitFailure, error);
+    // A shot command implies --render: every frame is drawn from the start, so that
+    // whatever drawing leaves behind (render textures) is there when the shot is taken.
+    const bool shots = std::any_of(p.script.begin(), p.script.end(),
+                                   [](const Command& c) { return c.kind == CommandKind::Shot; });
+    if ((o.render || shots || !o.shot.empty()) && !session.startRendering(&error))
+        return complain(kExitFailure, error);
 
     bool ok = playScript(p.script, session);
     Monkey(o.seed).play(o.monkey, session);

@@ -113,6 +113,18 @@ std::vector<json> ofKind(const std::vector<json>& lines, const std::string& kind
     return out;
 }
 
+// The selection screen's activity buttons in a dump, by picture, with their opacity.
+std::map<std::string, int> buttonOpacities(const json& dump) {
+    std::map<std::string, int> opacity;
+    std::function<void(const json&)> walk = [&](const json& node) {
+        const std::string name = node["name"];
+        if (name.starts_with("Level_") && name != "Level_back.png") opacity[name] = node["opacity"];
+        for (const json& child : node["children"]) walk(child);
+    };
+    walk(dump["root"]);
+    return opacity;
+}
+
 }  // namespace
 
 TEST_F(Program, BadCommandLinesAndScriptsStopBeforeRunning) {
@@ -200,13 +212,7 @@ TEST_F(Program, DumpOfSelectionScreenShowsLockedButtonsDimmed) {
                                            "--set", "openLevelNo=int:3"});
     const json dump = json::parse(readAll(path("level.json")));
     EXPECT_EQ(dump["scene"], "Level_Screen");
-    std::map<std::string, int> opacity;
-    std::function<void(const json&)> walk = [&](const json& node) {
-        const std::string name = node["name"];
-        if (name.starts_with("Level_") && name != "Level_back.png") opacity[name] = node["opacity"];
-        for (const json& child : node["children"]) walk(child);
-    };
-    walk(dump["root"]);
+    std::map<std::string, int> opacity = buttonOpacities(dump);
     const std::pair<const char*, int> expected[] = {
         {"Level_Bath view.png", 255},  {"Level_Care view.png", 255},      {"Level_Dressup view.png", 255},
         {"Level_Food view.png", 150},  {"Level_Garden toy view.png", 150}, {"Level_Paint view.png", 150},
@@ -249,6 +255,33 @@ TEST_F(Program, HostCallbacksAndTemporaryStore) {
     EXPECT_TRUE(fs::is_empty(path("tmp")));
 }
 
+TEST_F(Program, TapsAreDesignUnitsFromTheBottomLeft) {
+    // The title's play button settles at (699, 178); with y taken from the top the tap
+    // would land at (699, 590) and nothing would happen.
+    const std::vector<json> scenes =
+        ofKind(trace("wait 4\ntap 699 178\nwait 3\n", {"--scene", "Main_Screen"}), "scene");
+    ASSERT_EQ(scenes.size(), 2u);
+    EXPECT_EQ(scenes[1]["op"], "replace");
+    EXPECT_EQ(scenes[1]["name"], "Level_Screen");
+}
+
+TEST_F(Program, StoreFileKeepsWhatTheRunWrote) {
+    writeText(path("store.json"), "{}");
+    const Result first = run({"--headless", "--store", path("store.json"), "--set", "openLevelNo=int:4",
+                              "--set", "isOpenLevelNoSet=bool:true", "--seconds", "0.1"});
+    ASSERT_EQ(first.status, 0) << first.err;
+    const json stored = json::parse(readAll(path("store.json")));
+    EXPECT_EQ(stored["openLevelNo"], 4);
+    EXPECT_EQ(stored["Scale_Ratio"], 1.0);
+    EXPECT_EQ(stored["Ad_Gravity_Bottom"], true);
+    // A second run starts from that store: four activities are open.
+    trace("wait 2.5\ndump " + path("level.json").string() + "\n",
+          {"--store", path("store.json"), "--scene", "Level_Screen"});
+    std::map<std::string, int> opacity = buttonOpacities(json::parse(readAll(path("level.json"))));
+    EXPECT_EQ(opacity["Level_Food view.png"], 255);
+    EXPECT_EQ(opacity["Level_Garden toy view.png"], 150);
+}
+
 TEST_F(Program, ShotWritesTheFrame) {
     trace("wait 1.5\nshot " + path("title.png").string() + "\nwait 0.5\n");
     kite::PngImage image;
@@ -263,6 +296,22 @@ TEST_F(Program, WindowWithoutDisplaySaysSoAndPointsToHeadless) {
     EXPECT_EQ(r.status, 1);
     EXPECT_NE(r.err.find("no display is available"), std::string::npos) << r.err;
     EXPECT_NE(r.err.find(std::string(TW_PROGRAM) + " --headless"), std::string::npos) << r.err;
+}
+
+TEST_F(Program, WindowRecordingReplaysHeadless) {
+    writeText(path("window_store.json"), "{}");
+    writeText(path("replay_store.json"), "{}");
+    const Result window = run({"--store", path("window_store.json"), "--record", path("recorded.txt"), "--seconds",
+                               "1.5", "--trace", path("window.jsonl")},
+                              {"SDL_VIDEODRIVER=offscreen", "SDL_AUDIODRIVER=dummy"});
+    ASSERT_EQ(window.status, 0) << window.err;
+    EXPECT_NE(readAll(path("recorded.txt")).find("wait 1.5"), std::string::npos);
+    const Result replay = run({"--headless", "--store", path("replay_store.json"), "--script", path("recorded.txt"),
+                               "--trace", path("replay.jsonl")});
+    ASSERT_EQ(replay.status, 0) << replay.err;
+    const std::string a = readAll(path("window.jsonl"));
+    EXPECT_EQ(ofKind(parseLines(a), "scene").size(), 2u);
+    EXPECT_EQ(a, readAll(path("replay.jsonl")));
 }
 
 TEST_F(Program, WindowStartsDrawsAndQuitsOnATimer) {
