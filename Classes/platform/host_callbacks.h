@@ -14,11 +14,12 @@
 #include <string_view>
 
 // The whole text as a decimal int ("79", "-3"); nullopt for anything else (empty,
-// "abc", "12abc", " 79", values outside int).
-std::optional<int> parseWholeNumber(std::string_view text);
+// "abc", "12abc", " 79", values outside int), with the reason in `why` when given.
+std::optional<int> parseWholeNumber(std::string_view text, const char** why = nullptr);
 
 // View zoom: ScalePixels = n + 1 and IsScaleWithAnimation = true for a whole number
-// n; any other text changes nothing and logs one error saying why.
+// n; any other text changes nothing and logs one error line saying why (the text is
+// shown shortened and with control characters escaped, so it stays one line).
 void onScaleMyView(std::string_view text);
 // Advert availability: message box, then "isAdColonyAdAvailable" = true / false, flushed.
 void onAdColonyAdAvailable();

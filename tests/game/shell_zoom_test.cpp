@@ -51,18 +51,42 @@ TEST_F(ZoomCallback, WholeNumbersSetTheScalePlusOne) {
     }
 }
 
-TEST_F(ZoomCallback, AnythingElseChangesNothingAndSaysWhy) {
-    for (const char* text : {"", "abc", "12abc", " 79", "79 ", "+79", "7.9", "1e3", "2147483648",
-                             "-2147483649", "99999999999999999999"}) {
-        SCOPED_TRACE(text);
+TEST_F(ZoomCallback, AnythingElseChangesNothingAndSaysWhyOnOneLine) {
+    constexpr const char* kEmpty = "the text is empty";
+    constexpr const char* kNotWhole = "it is not a whole decimal number";
+    constexpr const char* kRange = "the number is outside int range";
+    struct Case {
+        std::string text;
+        const char* why;
+        const char* shown;  // the text as the log line quotes it
+    };
+    const Case cases[] = {
+        {"", kEmpty, ""},
+        {"abc", kNotWhole, "abc"},
+        {"12abc", kNotWhole, "12abc"},
+        {" 79", kNotWhole, " 79"},
+        {"79 ", kNotWhole, "79 "},
+        {"+79", kNotWhole, "+79"},
+        {"-", kNotWhole, "-"},
+        {"7.9", kNotWhole, "7.9"},
+        {"1e3", kNotWhole, "1e3"},
+        {"2147483648", kRange, "2147483648"},
+        {"-2147483649", kRange, "-2147483649"},
+        {"99999999999999999999", kRange, "99999999999999999999"},
+        {"79\nScaleMyView 99", kNotWhole, "79\\x0aScaleMyView 99"},
+        {std::string(50, '7') + "x", kRange, "7777777777777777777777777777777777777777..."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
         ScalePixels = 100.0f;
         IsScaleWithAnimation = false;
         trace->clear();
-        onScaleMyView(text);
+        onScaleMyView(c.text);
         EXPECT_FLOAT_EQ(ScalePixels.load(), 100.0f);
         EXPECT_FALSE(IsScaleWithAnimation.load());
         ASSERT_EQ(events("error").size(), 1u);
-        EXPECT_NE(events("error")[0].str("text").find("not a whole number"), std::string::npos);
+        EXPECT_EQ(events("error")[0].str("text"),
+                  std::string("ScaleMyView: ignored \"") + c.shown + "\": " + c.why);
         EXPECT_TRUE(logLines().empty());
     }
 }
