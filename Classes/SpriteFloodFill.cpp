@@ -1,0 +1,256 @@
+// SpriteFloodFill.cpp - point to texel, the scanline fill and the range stack.
+#include "SpriteFloodFill.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <type_traits>
+
+#include "core/log.h"
+
+namespace {
+
+constexpr kite::Color4B kNearBlackFill{20, 15, 15, 255};
+
+// Stored texel values of one bytes-per-pixel width, read and written in place.
+template <int Bpp>
+struct Texels {
+    uint8_t* base;
+    size_t stride;  // texels per row
+
+    uint8_t* at(int x, int y) const {
+        return base + (static_cast<size_t>(y) * stride + static_cast<size_t>(x)) * Bpp;
+    }
+    uint32_t load(int x, int y) const {
+        if constexpr (Bpp == 4) {
+            uint32_t v;
+            std::memcpy(&v, at(x, y), 4);
+            return v;
+        } else if constexpr (Bpp == 2) {
+            uint16_t v;
+            std::memcpy(&v, at(x, y), 2);
+            return v;
+        } else {
+            return *at(x, y);
+        }
+    }
+    void store(int x, int y, uint32_t raw) const {
+        if constexpr (Bpp == 4) {
+            std::memcpy(at(x, y), &raw, 4);
+        } else if constexpr (Bpp == 2) {
+            const auto v = static_cast<uint16_t>(raw);
+            std::memcpy(at(x, y), &v, 2);
+        } else {
+            *at(x, y) = static_cast<uint8_t>(raw);
+        }
+    }
+};
+
+}  // namespace
+
+SpriteFloodFill* SpriteFloodFill::spriteWithImage(kite::Sprite* sprite) {
+    auto* fill = new SpriteFloodFill;
+    if (!fill->initWithImage(sprite)) {
+        fill->release();
+        return nullptr;
+    }
+    fill->releaseLater();
+    return fill;
+}
+
+SpriteFloodFill::~SpriteFloodFill() { freeStack(&stack_); }
+
+bool SpriteFloodFill::initWithImage(kite::Sprite* sprite) {
+    std::shared_ptr<MutableTexture> texture =
+        sprite ? MutableTexture::fromTexture(sprite->texture()) : nullptr;
+    if (!texture || !texture->getTexData()) {
+        kite::reportAssert("Sprite must show a MutableTexture with pixels", "initWithImage",
+                           __LINE__);
+        return false;
+    }
+    const kite::Size content = texture->contentSize();
+    // The visited map has one cell per texel of at most 1024 x 768: refuse, never overrun.
+    if (content.width > kMaxWidth || content.height > kMaxHeight) {
+        kite::reportAssert("Picture larger than the 1024 x 768 fill map", "initWithImage",
+                           __LINE__);
+        return false;
+    }
+    setFrame({texture, kite::Rect{{0, 0}, content}});
+    texture_ = std::move(texture);
+    const kite::Size source = sprite->contentSize();
+    initStack(&stack_, static_cast<size_t>(std::max(0.0f, source.width * source.height)));
+    return true;
+}
+
+// --- range stack ---
+
+bool SpriteFloodFill::checkPixel(kite::Color4B a, kite::Color4B b) {
+    return a.r == b.r && a.g == b.g && a.b == b.b;
+}
+
+void SpriteFloodFill::initStack(RangeStack* stack, size_t bytes) {
+    freeStack(stack);
+    // At least the unused first record and one more, so that every push has room or grows.
+    stack->records = std::max<size_t>(bytes / sizeof(FillRange), 2);
+    stack->block = static_cast<FillRange*>(std::malloc(stack->records * sizeof(FillRange)));
+    if (!stack->block) stack->records = 0;
+    resetStack(stack);
+}
+
+void SpriteFloodFill::freeStack(RangeStack* stack) {
+    std::free(stack->block);
+    *stack = RangeStack{};
+}
+
+void SpriteFloodFill::resetStack(RangeStack* stack) { stack->top = stack->bottom = stack->block; }
+
+bool SpriteFloodFill::checkStack(const RangeStack* stack) { return stack->top == stack->bottom; }
+
+void SpriteFloodFill::pushRange(RangeStack* stack, FillRange range) {
+    const size_t used = stack->block ? static_cast<size_t>(stack->top - stack->block) : 0;
+    if (used + 1 >= stack->records) {
+        // Full: double the block rather than write past it.
+        const size_t records = std::max<size_t>(stack->records * 2, 2);
+        void* grown = std::realloc(stack->block, records * sizeof(FillRange));
+        if (!grown) {
+            kite::reportAssert("Range stack cannot grow", "pushRange", __LINE__);
+            return;
+        }
+        stack->block = stack->bottom = static_cast<FillRange*>(grown);
+        stack->top = stack->block + used;
+        stack->records = records;
+    }
+    *++stack->top = range;
+}
+
+FillRange SpriteFloodFill::popRange(RangeStack* stack) {
+    if (checkStack(stack)) return {0, -1, 0};  // an empty run
+    return *stack->top--;
+}
+
+// --- the fill ---
+
+void SpriteFloodFill::fillArea(int& w, int& h) const {
+    const kite::Size own = contentSize(), picture = texture_->contentSize();
+    w = static_cast<int>(std::min({own.width, picture.width, float(kMaxWidth)}));
+    h = static_cast<int>(std::min({own.height, picture.height, float(kMaxHeight)}));
+}
+
+bool SpriteFloodFill::texelUnder(kite::Vec2 point, int& x, int& y) const {
+    // The point is taken into the parent's space, where the sprite's position and
+    // its scaled box are measured.
+    const kite::Vec2 p = parent() ? parent()->convertToNodeSpace(point) : point;
+    const kite::Size size = contentSize();
+    const float sx = scaleX(), sy = scaleY();
+    const kite::Vec2 at = position();
+    const int halfW = static_cast<int>(size.width * sx) / 2;
+    const int halfH = static_cast<int>(size.height * sy) / 2;
+    const int left = static_cast<int>(at.x - static_cast<float>(halfW));
+    const int right = static_cast<int>(at.x + static_cast<float>(halfW));
+    const int bottom = static_cast<int>(at.y - static_cast<float>(halfH));
+    const int top = static_cast<int>(at.y + static_cast<float>(halfH));
+    if (!(p.x >= static_cast<float>(left) && p.x <= static_cast<float>(right) &&
+          p.y >= static_cast<float>(bottom) && p.y <= static_cast<float>(top)))
+        return false;
+    // Row 0 is the picture's top edge.
+    x = p.x > static_cast<float>(left)
+            ? static_cast<int>(static_cast<float>(static_cast<int>(p.x - static_cast<float>(left))) / sx)
+            : 0;
+    y = p.y < static_cast<float>(top)
+            ? static_cast<int>(static_cast<float>(static_cast<int>(static_cast<float>(top) - p.y)) / sy)
+            : 0;
+    return true;
+}
+
+void SpriteFloodFill::fillFromPoint(kite::Vec2 point, kite::Color4B color) {
+    if (!texture_) return;
+    int x = 0, y = 0;
+    if (texelUnder(point, x, y)) {
+        if (checkStack(&stack_))
+            fillColor_ = color.r <= 15 && color.g <= 15 && color.b <= 15 ? kNearBlackFill : color;
+        floodFillTexture(x, y);
+    }
+    scan();
+    texture_->apply();
+}
+
+void SpriteFloodFill::prepareFill() {
+    resetStack(&stack_);
+    std::memset(visited_, 0, sizeof visited_);
+}
+
+void SpriteFloodFill::floodFillTexture(int x, int y) {
+    seedColor_ = texture_->pixelAt({static_cast<float>(x), static_cast<float>(y)});
+    // Black is outline (and what any texel outside the picture reads as).
+    if (seedColor_.r == 0 && seedColor_.g == 0 && seedColor_.b == 0) return;
+    fillArea(fillW_, fillH_);
+    if (x >= fillW_ || y >= fillH_) return;
+    const kite::PixelFormat format = texture_->format;
+    MutableTexture::encode(format, fillColor_, fillRaw_);
+    MutableTexture::encode(format, seedColor_, seedRaw_);
+    // Stored bits that carry r, g and b: equal under the mask means equal colours.
+    MutableTexture::encode(format, {255, 255, 255, 0}, rgbMask_);
+    seedRaw_ &= rgbMask_;
+    prepareFill();
+    linearFillFromX(x, y);
+}
+
+// The two steps below run on the stored values of one width directly; the colour
+// match is checkPixel on them (same r, g, b bits) and writes are setPixelAt's.
+template <class F>
+void SpriteFloodFill::byWidth(F&& step) {
+    switch (texture_->bytesPerPixel()) {
+        case 4: step(std::integral_constant<int, 4>{}); break;
+        case 2: step(std::integral_constant<int, 2>{}); break;
+        case 1: step(std::integral_constant<int, 1>{}); break;
+        default: break;
+    }
+}
+
+template <int Bpp>
+void SpriteFloodFill::fillRun(int x, int y) {
+    const Texels<Bpp> texels{texture_->pixels.data(), static_cast<size_t>(texture_->width)};
+    auto open = [&](int cx) {
+        return !visited_[cell(cx, y)] && (texels.load(cx, y) & rgbMask_) == seedRaw_;
+    };
+    int first = x;
+    texels.store(first, y, fillRaw_);
+    visited_[cell(first, y)] = 1;
+    while (first - 1 >= 0 && open(first - 1)) {
+        --first;
+        texels.store(first, y, fillRaw_);
+        visited_[cell(first, y)] = 1;
+    }
+    int last = x;
+    texels.store(last, y, fillRaw_);  // the starting texel, a second time
+    while (last + 1 < fillW_ && open(last + 1)) {
+        ++last;
+        texels.store(last, y, fillRaw_);
+        visited_[cell(last, y)] = 1;
+    }
+    pushRange(&stack_, {first, last, y});
+}
+
+template <int Bpp>
+void SpriteFloodFill::scanRuns() {
+    const Texels<Bpp> texels{texture_->pixels.data(), static_cast<size_t>(texture_->width)};
+    auto open = [&](int x, int y) {
+        return !visited_[cell(x, y)] && (texels.load(x, y) & rgbMask_) == seedRaw_;
+    };
+    while (!checkStack(&stack_)) {
+        const FillRange run = popRange(&stack_);
+        for (int x = run.x1; x <= run.x2; ++x) {
+            if (run.y > 0 && open(x, run.y - 1)) fillRun<Bpp>(x, run.y - 1);
+            if (run.y < fillH_ - 1 && open(x, run.y + 1)) fillRun<Bpp>(x, run.y + 1);
+        }
+    }
+}
+
+void SpriteFloodFill::linearFillFromX(int x, int y) {
+    byWidth([&](auto width) { fillRun<decltype(width)::value>(x, y); });
+}
+
+void SpriteFloodFill::scan() {
+    if (checkStack(&stack_)) return;
+    byWidth([&](auto width) { scanRuns<decltype(width)::value>(); });
+}
