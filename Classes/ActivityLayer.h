@@ -100,8 +100,10 @@ public:
     // The whole menu visible and touchable / invisible and untouchable.
     void showSettingPanel();
     void hideSettingPanel();
-    // The open and close moves of the gear (without its click); open also enables
-    // the home and music items, close disables them.
+    // The open and close moves of the gear (without the gear's own click); open
+    // also enables the home and music items, close disables them. With homePulses
+    // the close first ends the home item's pulse (scale back to 1) and clicks once
+    // more.
     void openSettingPanel();
     void closeSettingPanel();
     // Disables the three items for good (the finale): opening and closing move the

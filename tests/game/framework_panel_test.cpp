@@ -204,6 +204,7 @@ TEST_F(Panel, ADragHidesThePanelAndShowsItAgainInTheStateItHad) {
         frames(1);
         ASSERT_TRUE(a->dragging);
         EXPECT_FALSE(a->settingsMenu()->isVisible());
+        EXPECT_FALSE(a->settingsMenu()->isEnabled());
         // A second finger on the hidden gear reaches the scene, not the panel.
         kite::Director::instance().input().touchBegan(1, 962, 768 - 709);
         kite::Director::instance().input().touchEnded(1, 962, 768 - 709);
