@@ -64,6 +64,9 @@ void GameApplication::onEnterBackground() {
     kite::Director::instance().pause();
     kite::audio().setBackgroundMusicVolume(0);
     kite::audio().setEffectsVolume(0);
+    // A process in the background may be ended without warning, and the progress
+    // advances are not flushed where they are made: write the store now.
+    kite::KeyValueStore::instance().flush();
 }
 
 void GameApplication::onEnterForeground() {

@@ -5,6 +5,9 @@
 // analytics tracking id, 1024 x 768 exact-fit design resolution, the language, the
 // first-start settings, 60 frames per second and the first screen. The first screen
 // is the splash unless the platform names another registered screen (--scene).
+// Going to the background pauses the director, mutes music and effects and writes
+// the settings store (a process in the background may be ended at any time);
+// coming back resumes and restores the volumes.
 //
 // Configure: the analytics tracking id comes from the environment variable
 // TINDLEWICK_TRACKING_ID (default kDefaultTrackingId).

@@ -1,6 +1,9 @@
 // shell_app_test.cpp - launch order, first-start settings, background and
 // foreground, the play-progress chain and the screen registry.
+#include <unistd.h>
+
 #include <algorithm>
+#include <filesystem>
 
 #include "audio/audio.h"
 #include "core/services.h"
@@ -141,6 +144,24 @@ TEST_F(Launch, BackgroundMutesAndForegroundRestoresPerMusicSwitch) {
         EXPECT_NE(std::find(lines.begin(), lines.end(), "sdfsdfdsfsdfdsfadsfadsfdsafdsf"),
                   lines.end());
     }
+}
+
+TEST_F(Launch, ProgressIsOnDiskOnceTheAppIsInTheBackground) {
+    const std::filesystem::path file =
+        std::filesystem::temp_directory_path() / ("tw-shell-store-" + std::to_string(::getpid()) + ".json");
+    std::filesystem::remove(file);
+    ASSERT_TRUE(store().open(file.string()));
+    launch();
+    seconds(1.0);
+    ASSERT_TRUE(advanceProgress(1));  // the bath finished; nothing flushed it
+    EXPECT_EQ(kite::KeyValueStore(file.string()).getInt(kKeyOpenLevelNo), 0)
+        << "neither the first start's 1 nor the 2 is on disk yet";
+
+    app->enterBackground();
+    // Read as the next process would, had this one been ended in the background.
+    EXPECT_EQ(kite::KeyValueStore(file.string()).getInt(kKeyOpenLevelNo), 2);
+    store().close();
+    std::filesystem::remove(file);
 }
 
 using Progress = GameTest;
