@@ -122,11 +122,80 @@ def bath(out, review):
     canvas.convert('RGB').save(os.path.join(review, 'bath_scene_preview.png'))
 
 
+DRESSUP_ROOM = [  # picture, position, z, anchor
+    ('Dressup_ipad-size.png', (512, 384), 0, (0.5, 0.5)), ('Dressup_Extra_toy-box.png', (734, 323), 0, (0.5, 0.5)),
+    ('Dressup_Extra_3.png', (769, 106), 0, (0.5, 0.5)), ('Dressup_Panel.png', (80, 401), 0, (0.5, 0.5)),
+    ('Dressup_Panel_Hair.png', (73, 607), 0, (0.5, 0.5)), ('Dressup_Panel_Cap.png', (73, 525), 0, (0.5, 0.5)),
+    ('Dressup_Panel_Glass.png', (73, 434), 0, (0.5, 0.5)), ('Dressup_Panel_Dress.png', (73, 316), 0, (0.5, 0.5)),
+    ('Dressup_Panel_Shoes.png', (73, 191), 0, (0.5, 0.5)), ('Baby_dressup_Body.png', (404, 132), 0, (0.5, 0.0)),
+]
+DRESSUP_FACE = [  # face-group picture, rest position, z (drawn by z, then in this order)
+    ('Baby_dressup_face_crop.png', (178, 124), 0), ('Dressup_Default_Hair.png', (176, 343), 0),
+    ('Baby_dressup_left_ear.png', (-14, 109), -1), ('Baby_dressup_right_ear.png', (370, 105), -1),
+    ('Baby_dressup_L_eyeshadow.png', (92, 135), 0), ('Baby_dressup_R_eyeshadow.png', (278, 126), 0),
+    ('Baby_dressup_L_eyebrow.png', (97, 219), 0), ('Baby_dressup_R_eyebrow.png', (258, 219), 0),
+    ('Baby_dressup_L_eye_whitepart.png', (89, 131), -1), ('Baby_dressup_R_eye_white_part.png', (282, 125), -1),
+    ('Baby_dressup_L_eye_boll.png', (86, 131), -1), ('Baby_dressup_R_eyeboll.png', (279, 120), -1),
+    ('Baby_dressup_L_eye_ani_3.png', (87, 135), 0), ('Baby_dressup_R_eye_ani_3.png', (280, 124), 0),
+    ('Baby_dressup_nose.png', (183, 86), 0), ('Baby_dressup_Lips_happy.png', (182, 8), 0),
+]
+START_OUTFIT = dict(cap=14, dress=1, glasses=11, hair=0, shoes=11)
+
+
+def dressup_baby(canvas, out, outfit, look=(0, 0)):
+    """The baby with one outfit (hair 0 = the default hair); `look` leans the eyeballs."""
+    import pictures_dressup as dz
+    pic = lambda n: Image.open(os.path.join(out, n)).convert('RGBA')  # noqa: E731
+    _blit(canvas, pic('Baby_dressup_Body.png'), 404, 132, 1, (0.5, 0.0), 255)
+    _blit(canvas, pic('Dressup_Dress_%d.png' % outfit['dress']), 401, 127, 1, (0.5, 0.0), 255)
+    for name, (fx, fy), _ in sorted(DRESSUP_FACE, key=lambda t: t[2]):
+        if name == 'Dressup_Default_Hair.png' and outfit['hair']:
+            continue
+        if 'boll' in name or 'eyeball' in name:
+            fx, fy = fx + look[0], fy + look[1]
+        x, y = dz.screen(fx, fy)
+        _blit(canvas, pic(name), x, y, dz.FACE_SCALE, (0.5, 0.5), 255)
+    worn = [('Dressup_Hair_%d.png' % outfit['hair'], 'hair') if outfit['hair'] else
+            ('Dressup_Default_Hair.png', 'default_hair'),
+            ('Dressup_Glass_%d.png' % outfit['glasses'], 'glasses'), ('Dressup_Shoes_%d.png' % outfit['shoes'], 'shoes'),
+            ('Dressup_Cap_%d.png' % outfit['cap'], 'cap')]
+    for name, where in worn:
+        _blit(canvas, pic(name), *dz.WORN[where], 1, (0.5, 0.5), 255)
+
+
+def dressup(out, review):
+    """The room with the start outfit, and a sheet of the baby in every item."""
+    canvas = Image.new('RGBA', (1024, 768), (0, 0, 0, 255))
+    for pic, pos, _, anchor in DRESSUP_ROOM:
+        _blit(canvas, Image.open(os.path.join(out, pic)).convert('RGBA'), pos[0], pos[1], 1, anchor, 255)
+    dressup_baby(canvas, out, START_OUTFIT)
+    canvas.convert('RGB').save(os.path.join(review, 'dressup_scene_preview.png'))
+    crop = (200, 40, 620, 680)                       # around the baby, picture pixels
+    tiles = []
+    for n in range(1, 15):
+        c = Image.new('RGBA', (1024, 768), (230, 220, 250, 255))
+        outfit = dict(cap=n, dress=(n - 1) % 10 + 1, glasses=(n - 1) % 11 + 1, hair=(n - 1) % 12,
+                      shoes=(n - 1) % 11 + 1)
+        dressup_baby(c, out, outfit, look=((n % 3 - 1) * 16, (n % 2) * -16))
+        tiles.append(c.crop(crop))
+    w, h = crop[2] - crop[0], crop[3] - crop[1]
+    sheet = Image.new('RGB', (w * 7, h * 2), (255, 255, 255))
+    for i, t in enumerate(tiles):
+        sheet.paste(t.convert('RGB'), ((i % 7) * w, (i // 7) * h))
+    sheet.save(os.path.join(review, 'dressup_outfits_preview.png'))
+
+
 def make_all(out, review):
     """Every preview whose inputs exist (a partial --only run may lack some)."""
+    os.makedirs(review, exist_ok=True)
     needed = [p[0] for p in BATH] + ['bath view.json', 'bath_dust.png', 'bath_foam.png', 'bath_water-droap.png']
     if all(os.path.exists(os.path.join(out, n)) for n in needed):
         bath(out, review)
+    needed = [p[0] for p in DRESSUP_ROOM + DRESSUP_FACE] + ['Dressup_Cap_14.png', 'Dressup_Hair_11.png',
+                                                            'Dressup_Dress_10.png', 'Dressup_Glass_11.png',
+                                                            'Dressup_Shoes_11.png']
+    if all(os.path.exists(os.path.join(out, n)) for n in needed):
+        dressup(out, review)
 
 
 if __name__ == '__main__':

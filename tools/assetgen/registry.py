@@ -72,7 +72,8 @@ def picture(name, w, h, draw, cost=1.0, **args):
     """Register a picture drawn by draw(canvas, **args).
 
     A size listed in assets/sizes.json wins over (w, h), so the rules that need a
-    particular size keep it in one place.
+    particular size keep it in one place. The size is part of the job's arguments,
+    so editing one entry redoes only that picture.
     """
     fixed = sizes().get(name)
     if fixed:
@@ -80,7 +81,7 @@ def picture(name, w, h, draw, cost=1.0, **args):
     args = dict(args, _w=w, _h=h, _name=name)
     PICTURES.append(name)
     job(name, [name], _draw_picture, dict(args, _draw=draw.__name__, _mod=draw.__module__),
-        sources=[_module_file(draw), src('sizes.json')], cost=cost)
+        sources=[_module_file(draw)], cost=cost)
 
 
 def _draw_picture(out, args):
