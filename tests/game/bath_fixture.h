@@ -48,7 +48,10 @@ protected:
     void showerOver(const BathSpot& spot);
     void towelOver(const BathSpot& spot);
 
-    // Whole phases by touches: every spot the phase needs, then release.
+    // Picks up the tool and moves it over the spots its phase needs until the phase
+    // completes (the finger stays down).
+    void workUntilDone(int tool);
+    // Whole phases by touches: workUntilDone, then release.
     void soapEverything();
     void showerEverything();
     void towelEverything();
@@ -141,24 +144,38 @@ inline void BathTest::towelOver(const BathSpot& spot) {
     move({c.x - 25, c.y - 55});
 }
 
+inline void BathTest::workUntilDone(int tool) {
+    std::vector<const BathSpot*> spots;
+    auto add = [&spots](const auto& list) {
+        for (const BathSpot& s : list) spots.push_back(&s);
+    };
+    if (tool != kTowel) add(bath()->foam());
+    if (tool == kSoap)
+        add(bath()->dust());
+    else
+        add(bath()->drops());
+    const int phase = state().phase;
+    pickUp(tool);
+    if (tool == kShower) move({700, 400});  // the first move places the held shower
+    for (size_t i = 0; i < spots.size() && state().phase == phase; ++i) {
+        if (tool == kSoap) soapOver(*spots[i]);
+        if (tool == kShower) showerOver(*spots[i]);
+        if (tool == kTowel) towelOver(*spots[i]);
+    }
+}
+
 inline void BathTest::soapEverything() {
-    pickUp(kSoap);
-    for (const BathSpot& s : bath()->foam()) soapOver(s);
-    for (const BathSpot& s : bath()->dust()) soapOver(s);
+    workUntilDone(kSoap);
     release();
 }
 
 inline void BathTest::showerEverything() {
-    pickUp(kShower);
-    move({700, 400});  // the first move places the held shower at the finger
-    for (const BathSpot& s : bath()->foam()) showerOver(s);
-    for (const BathSpot& s : bath()->drops()) showerOver(s);
+    workUntilDone(kShower);
     release();
 }
 
 inline void BathTest::towelEverything() {
-    pickUp(kTowel);
-    for (const BathSpot& s : bath()->drops()) towelOver(s);
+    workUntilDone(kTowel);
     release();
 }
 

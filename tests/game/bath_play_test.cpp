@@ -13,6 +13,7 @@ TEST_F(BathPlay, SoapShowerAndTowelByTouchesEndInTheSelectionScreenWithCareOpen)
     start();
     // Soap: foam shows on every foam spot, every dust spot goes.
     soapEverything();
+    seconds(0.3);  // the last fades end
     EXPECT_EQ(state().phase, 1);
     for (const BathSpot& s : bath()->foam()) EXPECT_EQ(s.sprite->opacity(), 200);
     for (const BathSpot& s : bath()->dust()) EXPECT_EQ(s.sprite->opacity(), 0);
@@ -30,11 +31,7 @@ TEST_F(BathPlay, SoapShowerAndTowelByTouchesEndInTheSelectionScreenWithCareOpen)
 
     // Towel: wiping the last drop completes the bath in the middle of the drag.
     trace->clear();
-    pickUp(kTowel);
-    for (const BathSpot& s : bath()->drops()) {
-        towelOver(s);
-        if (state().phase == 3) break;
-    }
+    workUntilDone(kTowel);
     ASSERT_EQ(state().phase, 3);
     EXPECT_EQ(state().activeTool, kNoTool);
     EXPECT_TRUE(state().isHappy);

@@ -365,10 +365,7 @@ TEST_F(BathScene, ARepeatingArmOverAPendingOnceTimerStaysOnceAndTheReverse) {
     // arm of the touch end that follows leaves it a once-timer: one "oops", no more.
     start();
     soapEverything();
-    pickUp(kShower);
-    move({700, 400});
-    for (const BathSpot& s : bath()->foam()) showerOver(s);
-    for (const BathSpot& s : bath()->drops()) showerOver(s);
+    workUntilDone(kShower);
     ASSERT_EQ(state().phase, 2);
     up();
     std::vector<Stamped> t = timeline(19);
