@@ -104,28 +104,18 @@ void SpriteFloodFill::freeStack(RangeStack* stack) {
 
 void SpriteFloodFill::resetStack(RangeStack* stack) { stack->top = stack->bottom = stack->block; }
 
-bool SpriteFloodFill::checkStack(const RangeStack* stack) { return stack->top == stack->bottom; }
-
-void SpriteFloodFill::pushRange(RangeStack* stack, FillRange range) {
+bool SpriteFloodFill::growStack(RangeStack* stack) {
     const size_t used = stack->block ? static_cast<size_t>(stack->top - stack->block) : 0;
-    if (used + 1 >= stack->records) {
-        // Full: double the block rather than write past it.
-        const size_t records = std::max<size_t>(stack->records * 2, 2);
-        void* grown = std::realloc(stack->block, records * sizeof(FillRange));
-        if (!grown) {
-            kite::reportAssert("Range stack cannot grow", "pushRange", __LINE__);
-            return;
-        }
-        stack->block = stack->bottom = static_cast<FillRange*>(grown);
-        stack->top = stack->block + used;
-        stack->records = records;
+    const size_t records = std::max<size_t>(stack->records * 2, 2);
+    void* grown = std::realloc(stack->block, records * sizeof(FillRange));
+    if (!grown) {
+        kite::reportAssert("Range stack cannot grow", "pushRange", __LINE__);
+        return false;
     }
-    *++stack->top = range;
-}
-
-FillRange SpriteFloodFill::popRange(RangeStack* stack) {
-    if (checkStack(stack)) return {0, -1, 0};  // an empty run
-    return *stack->top--;
+    stack->block = stack->bottom = static_cast<FillRange*>(grown);
+    stack->top = stack->block + used;
+    stack->records = records;
+    return true;
 }
 
 // --- the fill ---
@@ -210,8 +200,10 @@ void SpriteFloodFill::byWidth(F&& step) {
 template <int Bpp>
 void SpriteFloodFill::fillRun(int x, int y) {
     const Texels<Bpp> texels{texture_->pixels.data(), static_cast<size_t>(texture_->width)};
+    // The colour is tested first: it is read along the row, while the map's cells of
+    // one row lie a column apart; once filled, a texel fails it unless fill = seed.
     auto open = [&](int cx) {
-        return !visited_[cell(cx, y)] && (texels.load(cx, y) & rgbMask_) == seedRaw_;
+        return (texels.load(cx, y) & rgbMask_) == seedRaw_ && !visited_[cell(cx, y)];
     };
     int first = x;
     texels.store(first, y, fillRaw_);
@@ -235,7 +227,7 @@ template <int Bpp>
 void SpriteFloodFill::scanRuns() {
     const Texels<Bpp> texels{texture_->pixels.data(), static_cast<size_t>(texture_->width)};
     auto open = [&](int x, int y) {
-        return !visited_[cell(x, y)] && (texels.load(x, y) & rgbMask_) == seedRaw_;
+        return (texels.load(x, y) & rgbMask_) == seedRaw_ && !visited_[cell(x, y)];
     };
     while (!checkStack(&stack_)) {
         const FillRange run = popRange(&stack_);

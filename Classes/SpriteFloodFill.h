@@ -66,11 +66,22 @@ public:
     static void initStack(RangeStack* stack, size_t bytes);
     static void freeStack(RangeStack* stack);
     static void resetStack(RangeStack* stack);
-    static bool checkStack(const RangeStack* stack);
-    static void pushRange(RangeStack* stack, FillRange range);
-    static FillRange popRange(RangeStack* stack);
+    static bool checkStack(const RangeStack* stack) { return stack->top == stack->bottom; }
+    static void pushRange(RangeStack* stack, FillRange range) {
+        if (static_cast<size_t>(stack->top - stack->block) + 1 >= stack->records &&
+            !growStack(stack))
+            return;
+        *++stack->top = range;
+    }
+    // The top record, moving top down; an empty run when the stack is empty.
+    static FillRange popRange(RangeStack* stack) {
+        if (checkStack(stack)) return {0, -1, 0};
+        return *stack->top--;
+    }
 
 private:
+    // Doubles the block (a full stack must never be written past); false if it cannot.
+    static bool growStack(RangeStack* stack);
     static size_t cell(int x, int y) {
         return static_cast<size_t>(x) * kMaxHeight + static_cast<size_t>(y);
     }
