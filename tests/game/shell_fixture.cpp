@@ -33,6 +33,20 @@ ScopedScreen::~ScopedScreen() {
         unregisterScreen(name_);
 }
 
+std::vector<Placed> placedChildren(const kite::Layer& layer) {
+    std::vector<Placed> out;
+    for (const kite::Node* child : layer.children())
+        out.push_back({child->displayName(), child->position().x, child->position().y, child->scaleX()});
+    return out;
+}
+
+kite::Layer* builtLayer(const std::string& screen) {
+    kite::Scene* scene = createScreen(screen);
+    if (!scene || scene->children().empty()) return nullptr;
+    kite::Director::instance().runWithScene(scene);
+    return dynamic_cast<kite::Layer*>(scene->children().front());
+}
+
 bool assetsPresent() {
     return std::filesystem::exists(std::filesystem::path(TW_ASSET_DIR) / "play.png");
 }

@@ -85,6 +85,17 @@ kite::Scene* standInScreen() {
     return kite::Scene::wrap(kite::Layer::create(), Name);
 }
 
+// Picture (or skeleton file), position and x scale of one child of a layer.
+struct Placed {
+    std::string file;
+    float x, y, scale;
+};
+// The children of `layer` in drawing order (z, then order of addition).
+std::vector<Placed> placedChildren(const kite::Layer& layer);
+// A new screen's layer as its build left it, before its scene has run a frame (the
+// scene is made the director's first scene, so the fixture cleans it up).
+kite::Layer* builtLayer(const std::string& screen);
+
 // Fails the test (fatally) when the generated pictures are missing.
 #define REQUIRE_ASSETS()                                                                \
     do {                                                                                \

@@ -36,6 +36,59 @@ protected:
     bool tookATap() const { return effects("Other button.mp3") > 0; }
 };
 
+TEST_F(Selection, ElementsAreBuiltOffScreenInDrawingOrder) {
+    kite::KeyValueStore::instance().setInt(kKeyOpenLevelNo, 10);
+    kite::Layer* layer = builtLayer("Level_Screen");
+    ASSERT_NE(layer, nullptr);
+    const std::vector<Placed> expected = {
+        {"sky.png", 512, 384, 1},
+        {"cloud.png", -250, 0, 0},
+        {"cloud.png", -250, 0, 0},
+        {"cloude2.png", -250, 0, 0},
+        {"bg.png", 512, 384, 1},
+        {"Level_Bath view.png", 1400, 497, 1},
+        {"Level_Care view.png", 1600, 497, 1},
+        {"Level_Dressup view.png", 1800, 498, 1},
+        {"Level_Food view.png", 2000, 497, 1},
+        {"Level_Garden toy view.png", 1400, 253, 1},
+        {"Level_Paint view.png", 1600, 253, 1},
+        {"Level_Sleeping view.png", 1800, 253, 1},
+        {"Level_Toy view.png", 2000, 253, 1},
+        {"Level_back.png", 76, -100, 1},
+    };
+    const std::vector<Placed> built = placedChildren(*layer);
+    ASSERT_EQ(built.size(), expected.size());
+    for (size_t i = 0; i < built.size(); ++i) {
+        SCOPED_TRACE(expected[i].file);
+        EXPECT_EQ(built[i].file, expected[i].file);
+        EXPECT_FLOAT_EQ(built[i].x, expected[i].x);
+        if (expected[i].file.starts_with("cloud")) continue;  // random height and scale
+        EXPECT_FLOAT_EQ(built[i].y, expected[i].y);
+        EXPECT_FLOAT_EQ(built[i].scale, expected[i].scale);
+    }
+}
+
+TEST_F(Selection, WelcomeMoveBringsEachButtonHomeInItsOwnTime) {
+    open(10);
+    constexpr double kSeconds[8] = {1.3, 1.4, 1.5, 1.6, 1.6, 1.5, 1.4, 1.3};
+    // Frame (since the build) after which each button stayed home; the back button at 0.
+    // A bounce-out touches the end point on each bounce, so the last frame away counts.
+    int arrived[9] = {};
+    for (int frame = 2; frame <= 150; ++frame) {
+        frames(1);
+        for (int n = 1; n <= 8; ++n)
+            if (level()->activityButton(n)->position().x != kFinal[n - 1].x) arrived[n] = frame + 1;
+        if (level()->backButton()->position().y != 697.0f) arrived[0] = frame + 1;
+    }
+    for (int n = 1; n <= 8; ++n) {
+        SCOPED_TRACE(n);
+        EXPECT_NEAR(arrived[n], (0.5 + kSeconds[n - 1]) * 60, 2);
+        EXPECT_EQ(level()->activityButton(n)->position(), kFinal[n - 1]);
+    }
+    EXPECT_NEAR(arrived[0], (0.5 + 0.6) * 60, 2) << "back button";
+    EXPECT_EQ(level()->backButton()->position(), (kite::Vec2{76, 697}));
+}
+
 TEST_F(Selection, BuildAsksForAFullScreenAdvertOnEveryArrival) {
     open(1);
     EXPECT_EQ(hostCalls(), (Strings{"setMultiTouchOn(false)", "ZeltPromotion_ShowHomeScreenPopup(false)",

@@ -5,6 +5,7 @@
 #include "Main_Screen.h"
 #include "core/random.h"
 #include "globals.h"
+#include "scene_registry.h"
 #include "shell_fixture.h"
 #include "store/key_value_store.h"
 
@@ -23,6 +24,101 @@ protected:
     Main_Screen* title() { return screen<Main_Screen>(); }
     int effects(const std::string& file) const { return count("sound", "file", file); }
 };
+
+TEST_F(Title, ElementsAreBuiltWhereTheyStartInDrawingOrder) {
+    kite::Layer* layer = builtLayer("Main_Screen");
+    ASSERT_NE(layer, nullptr);
+    // Drawing order is z, then order of addition: z 1 sky; z 2 balloon and clouds;
+    // z 3 ground, shadow, music button, toys, play button; z 4 title and baby.
+    const std::vector<Placed> expected = {
+        {"sky.png", 512, 384, 1},          {"balloon2.png", 0, 0, 1},
+        {"cloud.png", -250, 0, 0},         {"cloud.png", -250, 0, 0},
+        {"cloude2.png", -250, 0, 0},       {"bg.png", 512, 384, 1},
+        {"baby-shadow.png", 427, 294, 1.5f}, {"sound-on.png", 1200, 152, 1},
+        {"toy.png", 987, 270, 1},          {"toy1.png", 1000, 100, 1},
+        {"toy-2.png", 19, 195, 1},         {"gift.png", 186, 163, 1},
+        {"balloons.png", 904, 535, 1},     {"play.png", 1200, 178, 1},
+        {"title.png", 761, 1500, 1},       {"toy view.json", 360, 111, 0.5f},
+    };
+    const std::vector<Placed> built = placedChildren(*layer);
+    ASSERT_EQ(built.size(), expected.size());
+    for (size_t i = 0; i < built.size(); ++i) {
+        SCOPED_TRACE(expected[i].file);
+        EXPECT_EQ(built[i].file, expected[i].file);
+        EXPECT_FLOAT_EQ(built[i].x, expected[i].x);
+        if (expected[i].file.starts_with("cloud")) continue;  // random height and scale
+        EXPECT_FLOAT_EQ(built[i].y, expected[i].y);
+        EXPECT_FLOAT_EQ(built[i].scale, expected[i].scale);
+    }
+}
+
+TEST_F(Title, IdleMotionFollowsItsPaths) {
+    show("Main_Screen");
+    struct Sample {
+        double at;  // seconds since the screen was built
+        const char* file;
+        float x, y;
+        float tolerance;  // one frame of movement either way
+    };
+    const Sample samples[] = {
+        {1.6, "title.png", 761, 463, 0.5f},       // dropped in (1.5 s)
+        {2.0, "balloons.png", 895, 535, 0.5f},    // sways 895 <-> 915 in 2 s legs
+        {2.1, "toy.png", 987, 270, 0.5f},         // three jumps in 2 s, then a 3 s rest
+        {3.1, "play.png", 699, 178, 0.5f},        // slid in (3 s)
+        {4.0, "balloons.png", 915, 535, 0.5f},
+        {4.1, "sound-on.png", 877, 152, 0.5f},    // slid in (4 s), resting after its jump
+        {8.0, "balloon2.png", 171, 467, 1.0f},
+        {8.0, "toy1.png", 1000, 100, 4.0f},       // the car waits 8 s where it starts
+        {16.0, "toy1.png", 75, 106, 4.0f},
+        {16.04, "balloon2.png", 178, 262, 4.0f},  // back at the bottom after leaving at the top
+        {24.0, "toy1.png", 550, 229, 4.0f},
+        {32.0, "toy1.png", 973, 94, 4.0f},
+    };
+    double done = 1.0 / 60.0;
+    for (const Sample& s : samples) {
+        SCOPED_TRACE(testing::Message() << s.file << " at " << s.at);
+        seconds(s.at - done);
+        done = s.at;
+        const kite::Node* node = picture(s.file);
+        ASSERT_NE(node, nullptr);
+        EXPECT_NEAR(node->position().x, s.x, s.tolerance);
+        EXPECT_NEAR(node->position().y, s.y, s.tolerance);
+    }
+}
+
+TEST_F(Title, CarTurnsRoundForItsWayBackAndTheBalloonLeavesThroughTheTop) {
+    show("Main_Screen");
+    const auto* car = static_cast<kite::Sprite*>(picture("toy1.png"));
+    const kite::Node* balloon = picture("balloon2.png");
+    float highest = 0;
+    bool flippedOnTheWayOut = false;
+    bool flippedOnTheWayBack = true;
+    for (int frame = 2; frame <= 32 * 60; ++frame) {
+        frames(1);
+        const double t = frame / 60.0;
+        highest = std::max(highest, balloon->position().y);
+        if (t < 15.9) flippedOnTheWayOut = flippedOnTheWayOut || car->isFlippedX();
+        if (t > 16.1 && t < 31.9) flippedOnTheWayBack = flippedOnTheWayBack && car->isFlippedX();
+    }
+    EXPECT_FALSE(flippedOnTheWayOut);
+    EXPECT_TRUE(flippedOnTheWayBack) << "the two legs from (75, 106) on";
+    seconds(0.3);
+    EXPECT_FALSE(car->isFlippedX()) << "unflipped at the end of its round";
+    EXPECT_NEAR(highest, 800, 1);
+}
+
+TEST_F(Title, PlayButtonRocksFromTenToMinusTenAndBack) {
+    show("Main_Screen");
+    const kite::Node* play = picture("play.png");
+    // Seconds since the build and the angle then: 2 s to 10, 2 s to -10, 0.1 s to 0.
+    const std::pair<double, float> samples[] = {{2.0, 10}, {3.0, 0}, {3.95, -9.5f}, {4.2, 0.5f}, {6.1, 10}};
+    double done = 1.0 / 60.0;
+    for (const auto& [at, degrees] : samples) {
+        seconds(at - done);
+        done = at;
+        EXPECT_NEAR(play->rotation(), degrees, 0.5f) << at;
+    }
+}
 
 TEST_F(Title, SplashStartsTheMusicAndGivesWayAfterOneSecond) {
     launch();
