@@ -40,6 +40,19 @@ std::vector<Placed> placedChildren(const kite::Layer& layer) {
     return out;
 }
 
+void expectPlaced(const kite::Layer& layer, const std::vector<Placed>& expected) {
+    const std::vector<Placed> built = placedChildren(layer);
+    ASSERT_EQ(built.size(), expected.size());
+    for (size_t i = 0; i < built.size(); ++i) {
+        SCOPED_TRACE(expected[i].file);
+        EXPECT_EQ(built[i].file, expected[i].file);
+        EXPECT_FLOAT_EQ(built[i].x, expected[i].x);
+        if (expected[i].file.starts_with("cloud")) continue;
+        EXPECT_FLOAT_EQ(built[i].y, expected[i].y);
+        EXPECT_FLOAT_EQ(built[i].scale, expected[i].scale);
+    }
+}
+
 kite::Layer* builtLayer(const std::string& screen) {
     kite::Scene* scene = createScreen(screen);
     if (!scene || scene->children().empty()) return nullptr;

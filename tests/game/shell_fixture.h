@@ -92,6 +92,9 @@ struct Placed {
 };
 // The children of `layer` in drawing order (z, then order of addition).
 std::vector<Placed> placedChildren(const kite::Layer& layer);
+// The children of `layer` are `expected`, in that order; clouds ("cloud*") are
+// checked by name and x only (their height and scale are random).
+void expectPlaced(const kite::Layer& layer, const std::vector<Placed>& expected);
 // A new screen's layer as its build left it, before its scene has run a frame (the
 // scene is made the director's first scene, so the fixture cleans it up).
 kite::Layer* builtLayer(const std::string& screen);

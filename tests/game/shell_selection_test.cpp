@@ -56,16 +56,7 @@ TEST_F(Selection, ElementsAreBuiltOffScreenInDrawingOrder) {
         {"Level_Toy view.png", 2000, 253, 1},
         {"Level_back.png", 76, -100, 1},
     };
-    const std::vector<Placed> built = placedChildren(*layer);
-    ASSERT_EQ(built.size(), expected.size());
-    for (size_t i = 0; i < built.size(); ++i) {
-        SCOPED_TRACE(expected[i].file);
-        EXPECT_EQ(built[i].file, expected[i].file);
-        EXPECT_FLOAT_EQ(built[i].x, expected[i].x);
-        if (expected[i].file.starts_with("cloud")) continue;  // random height and scale
-        EXPECT_FLOAT_EQ(built[i].y, expected[i].y);
-        EXPECT_FLOAT_EQ(built[i].scale, expected[i].scale);
-    }
+    expectPlaced(*layer, expected);
 }
 
 TEST_F(Selection, WelcomeMoveBringsEachButtonHomeInItsOwnTime) {

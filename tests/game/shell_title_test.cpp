@@ -40,16 +40,7 @@ TEST_F(Title, ElementsAreBuiltWhereTheyStartInDrawingOrder) {
         {"balloons.png", 904, 535, 1},     {"play.png", 1200, 178, 1},
         {"title.png", 761, 1500, 1},       {"toy view.json", 360, 111, 0.5f},
     };
-    const std::vector<Placed> built = placedChildren(*layer);
-    ASSERT_EQ(built.size(), expected.size());
-    for (size_t i = 0; i < built.size(); ++i) {
-        SCOPED_TRACE(expected[i].file);
-        EXPECT_EQ(built[i].file, expected[i].file);
-        EXPECT_FLOAT_EQ(built[i].x, expected[i].x);
-        if (expected[i].file.starts_with("cloud")) continue;  // random height and scale
-        EXPECT_FLOAT_EQ(built[i].y, expected[i].y);
-        EXPECT_FLOAT_EQ(built[i].scale, expected[i].scale);
-    }
+    expectPlaced(*layer, expected);
 }
 
 TEST_F(Title, IdleMotionFollowsItsPaths) {
