@@ -53,10 +53,12 @@ json sourceJson(const std::string& rel) {
     return json::parse(in);
 }
 
-std::string asset(const std::string& name) { return std::string(TW_ASSET_DIR) + "/" + name; }
+std::string asset(const std::string& name) {
+    return std::string(TW_ASSET_DIR) + "/" + name;
+}
 
 class Assets : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { kite::TextureCache::instance().setAssetRoot(TW_ASSET_DIR); }
     static std::vector<Entry> of(const std::string& kind) {
         std::vector<Entry> out;
@@ -112,7 +114,8 @@ TEST_F(Assets, EveryPictureDecodesWithinItsSizeClass) {
             continue;
         }
         const auto b = classes.at(e.cls);
-        if (tex->width < b.minW || tex->height < b.minH || tex->width > b.maxW || tex->height > b.maxH)
+        if (tex->width < b.minW || tex->height < b.minH || tex->width > b.maxW ||
+            tex->height > b.maxH)
             p.add(e.name + ": " + std::to_string(tex->width) + "x" + std::to_string(tex->height) +
                   " is not " + e.cls);
         // A picture that is fully transparent shows nothing ("bathdummy.png" is a marker).
@@ -141,8 +144,10 @@ TEST_F(Assets, EverySoundDecodesWithItsLengthAndLevel) {
     struct Span {
         double minS, maxS;
     };
-    const std::map<std::string, Span> classes = {
-        {"speech", {0.3, 8.0}}, {"effect", {0.05, 1.5}}, {"loop", {0.5, 8.0}}, {"tune", {25.0, 35.0}}};
+    const std::map<std::string, Span> classes = {{"speech", {0.3, 8.0}},
+                                                 {"effect", {0.05, 1.5}},
+                                                 {"loop", {0.5, 8.0}},
+                                                 {"tune", {25.0, 35.0}}};
     Problems p;
     for (const auto& e : of("sound")) {
         const auto r = kite::decodeSoundFile(asset(e.name));
@@ -161,7 +166,8 @@ TEST_F(Assets, EverySoundDecodesWithItsLengthAndLevel) {
             peak = std::max(peak, std::abs(int(v)));
             sum += double(v) * v;
         }
-        const double rmsDb = 10 * std::log10(sum / r.sound->samples.size() / (32768.0 * 32768.0) + 1e-12);
+        const double rmsDb =
+            10 * std::log10(sum / r.sound->samples.size() / (32768.0 * 32768.0) + 1e-12);
         if (peak >= 32700) p.add(e.name + ": clips");
         if (rmsDb < -40 || rmsDb > -8) p.add(e.name + ": level " + std::to_string(rmsDb) + " dBFS");
     }
@@ -176,28 +182,38 @@ struct RigNeeds {
 
 const std::vector<RigNeeds>& rigNeeds() {
     static const std::vector<RigNeeds> needs = {
-        {"bath view", {"hair1", "left_ear", "right_ear", "face"},
-         {"happy_idle", "happy_idle_eyeblink", "Sad_idle_2", "Sad_idle_eyeblink", "eyeball_rotation_oopps",
-          "eyeball_rotation_sad", "crying_ani"}},
-        {"care view", {"Untitled-1dd", "left_eyebro", "right_ear", "left_ear", "face", "body"},
-         {"Sad idle_(dirty dyper)", "Sad idle_eyeblink_(dirty dyper)", "eyeball_rotation_sad_(without dyper)",
-          "Sad idle_eyeblink_(without dyper)", "Sad idle_(without dyper)", "Sad idle", "Sad_idle_eyeblink",
-          "final_happy", "happy_idle_eyeblink", "final_happy_eyeblink", "happy_idle", "crying_ani",
+        {"bath view",
+         {"hair1", "left_ear", "right_ear", "face"},
+         {"happy_idle", "happy_idle_eyeblink", "Sad_idle_2", "Sad_idle_eyeblink",
+          "eyeball_rotation_oopps", "eyeball_rotation_sad", "crying_ani"}},
+        {"care view",
+         {"Untitled-1dd", "left_eyebro", "right_ear", "left_ear", "face", "body"},
+         {"Sad idle_(dirty dyper)", "Sad idle_eyeblink_(dirty dyper)",
+          "eyeball_rotation_sad_(without dyper)", "Sad idle_eyeblink_(without dyper)",
+          "Sad idle_(without dyper)", "Sad idle", "Sad_idle_eyeblink", "final_happy",
+          "happy_idle_eyeblink", "final_happy_eyeblink", "happy_idle", "crying_ani",
           "crying ani_(dirty dyper)"}},
-        {"food view", {"Untitled-1dd"},
+        {"food view",
+         {"Untitled-1dd"},
          {"eyeball_rotation_oopps", "eyeball_rotation_happy", "eyeball_rotation_sad", "happy_idle",
-          "happy_idle_eyeblink", "eating", "milk_drink", "final_happy", "final_happy_eyeblink", "clapping_ani",
-          "Sad_idle_eyeblink", "crying_ani"}},
-        {"toy view", {},
+          "happy_idle_eyeblink", "eating", "milk_drink", "final_happy", "final_happy_eyeblink",
+          "clapping_ani", "Sad_idle_eyeblink", "crying_ani"}},
+        {"toy view",
+         {},
          {"clapping_ani", "happy_idle_eyeblink", "final_happy_eyeblink", "final_extra_smile",
-          "eyeball_rotation_happy", "happy_idle", "Sad_idle_eyeblink", "Sad_idle 2", "eyeball_rotation_oopps",
-          "eyeball_rotation_sad", "crying_ani", "drop dwon process", "said_no", "final_happy", "Thinking"}},
-        {"sleeping view", {},
-         {"happy_idle_eyeblink", "happy_idle", "eyeball_rotation_happy", "final_happy", "eyeball_rotation_oopps",
-          "Sad_idle_eyeblink", "Sad_idle 2", "eyeball_rotation_sad", "crying_ani", "sleeping_step_1", "sleeping",
-          "final_happy_eyeblink", "clapping_ani"}},
-        {"hanger_1", {}, {"hanger_1"}}, {"hanger_2", {}, {"hanger_2"}}, {"hanger_3", {}, {"hanger_3"}},
-        {"hanger_4", {}, {"hanger_4"}}, {"hanger_5", {}, {"hanger_5"}},
+          "eyeball_rotation_happy", "happy_idle", "Sad_idle_eyeblink", "Sad_idle 2",
+          "eyeball_rotation_oopps", "eyeball_rotation_sad", "crying_ani", "drop dwon process",
+          "said_no", "final_happy", "Thinking"}},
+        {"sleeping view",
+         {},
+         {"happy_idle_eyeblink", "happy_idle", "eyeball_rotation_happy", "final_happy",
+          "eyeball_rotation_oopps", "Sad_idle_eyeblink", "Sad_idle 2", "eyeball_rotation_sad",
+          "crying_ani", "sleeping_step_1", "sleeping", "final_happy_eyeblink", "clapping_ani"}},
+        {"hanger_1", {}, {"hanger_1"}},
+        {"hanger_2", {}, {"hanger_2"}},
+        {"hanger_3", {}, {"hanger_3"}},
+        {"hanger_4", {}, {"hanger_4"}},
+        {"hanger_5", {}, {"hanger_5"}},
     };
     return needs;
 }
@@ -205,7 +221,8 @@ const std::vector<RigNeeds>& rigNeeds() {
 // Everything drawn: bone placements and the slots' attachments and colours.
 std::vector<float> snapshot(const kite::SkeletonRig& rig) {
     std::vector<float> v;
-    for (const auto& b : rig.pose()->bones()) v.insert(v.end(), {b.world.a, b.world.b, b.world.tx, b.world.ty});
+    for (const auto& b : rig.pose()->bones())
+        v.insert(v.end(), {b.world.a, b.world.b, b.world.tx, b.world.ty});
     for (const auto& s : rig.pose()->slots()) v.insert(v.end(), {float(s.attachment), s.color.a});
     return v;
 }
@@ -238,6 +255,190 @@ TEST_F(Assets, RigsLoadWithTheBonesAndMovingAnimationsTheScenesUse) {
     }
 }
 
+// Key times must rise within every timeline: a key listed before an earlier one makes
+// the pose jump backwards (or never reach that key) while the animation plays.
+void collectTimeOrderFaults(const json& node, const std::string& path, Problems& p) {
+    if (node.is_array() && !node.empty() && node[0].is_object() && node[0].contains("time")) {
+        for (size_t i = 1; i < node.size(); ++i) {
+            const double before = node[i - 1].value("time", 0.0), now = node[i].value("time", 0.0);
+            if (!(now > before))
+                p.add(path + ": key " + std::to_string(i) + " at " + std::to_string(now) +
+                      " s after " + std::to_string(before) + " s");
+        }
+        return;
+    }
+    if (node.is_object())
+        for (const auto& [k, v] : node.items()) collectTimeOrderFaults(v, path + "/" + k, p);
+    else if (node.is_array())
+        for (size_t i = 0; i < node.size(); ++i)
+            collectTimeOrderFaults(node[i], path + "[" + std::to_string(i) + "]", p);
+}
+
+TEST_F(Assets, EverySkeletonTimelineHasRisingKeyTimes) {
+    Problems p;
+    for (const auto& e : of("skeleton")) {
+        std::ifstream in(asset(e.name));
+        const json doc = json::parse(in, nullptr, false);
+        if (doc.is_discarded() || !doc.contains("animations")) {
+            p.add(e.name + ": no animations");
+            continue;
+        }
+        collectTimeOrderFaults(doc["animations"], e.name, p);
+    }
+    EXPECT_TRUE(p.list.empty()) << p.list.size() << " keys out of order:" << p.text();
+}
+
+TEST(AssetsTimeOrder, ReportsAKeyThatGoesBackInTime) {
+    const json anims = json::parse(
+        R"({"a": {"bones": {"root": {"rotate": [{"time": 0}, {"time": 0.8}, {"time": 0.4}]}}},
+                                       "b": {"slots": {"eye": {"attachment": [{"time": 0}, {"time": 0}]}}},
+                                       "c": {"bones": {"root": {"translate": [{"time": 0}, {"time": 1}]}}}})");
+    Problems p;
+    collectTimeOrderFaults(anims, "rig", p);
+    ASSERT_EQ(p.list.size(), 2u) << p.text();
+    EXPECT_NE(p.list[0].find("rig/a/bones/root/rotate: key 2"), std::string::npos) << p.list[0];
+    EXPECT_NE(p.list[1].find("rig/b/slots/eye/attachment: key 1"), std::string::npos) << p.list[1];
+}
+
+// Ink of a picture: pixels that are set, with a rule for what counts.
+struct Ink {
+    int w = 0, h = 0;
+    std::vector<uint8_t> on;
+};
+
+template <class Rule>
+Ink ink(const kite::Texture& t, Rule rule) {
+    Ink k{t.width, t.height, std::vector<uint8_t>(size_t(t.width) * t.height)};
+    for (size_t i = 0; i < k.on.size(); ++i) k.on[i] = rule(&t.pixels[i * 4]) ? 1 : 0;
+    return k;
+}
+
+// Sizes of the regions of clear pixels that do not reach the border (the areas a
+// flood fill can colour without leaking out of the picture).
+std::vector<int> enclosedRegions(const Ink& lines) {
+    std::vector<int> label(lines.on.size(), 0), sizes;
+    int next = 0;
+    for (size_t start = 0; start < lines.on.size(); ++start) {
+        if (lines.on[start] || label[start]) continue;
+        ++next;
+        int count = 0;
+        bool border = false;
+        std::vector<size_t> stack{start};
+        label[start] = next;
+        while (!stack.empty()) {
+            const size_t i = stack.back();
+            stack.pop_back();
+            ++count;
+            const int x = int(i % lines.w), y = int(i / lines.w);
+            border = border || x == 0 || y == 0 || x == lines.w - 1 || y == lines.h - 1;
+            const int nx[4] = {x - 1, x + 1, x, x}, ny[4] = {y, y, y - 1, y + 1};
+            for (int d = 0; d < 4; ++d) {
+                if (nx[d] < 0 || ny[d] < 0 || nx[d] >= lines.w || ny[d] >= lines.h) continue;
+                const size_t j = size_t(ny[d]) * lines.w + nx[d];
+                if (!lines.on[j] && !label[j]) {
+                    label[j] = next;
+                    stack.push_back(j);
+                }
+            }
+        }
+        if (!border) sizes.push_back(count);
+    }
+    return sizes;
+}
+
+TEST(AssetsPaint, EnclosedRegionsIgnoreAnOpenShapeAndCountClosedOnes) {
+    // 12 x 8: a closed 5 x 5 box (3 x 3 inside) and a box with a gap in its wall.
+    const std::vector<std::string> rows = {"............", ".#####.####.", ".#...#.#..#.",
+                                           ".#...#.#...",  ".#...#.#..#.", ".#####.####.",
+                                           "............", "............"};
+    Ink k{12, 8, {}};
+    for (const auto& r : rows)
+        for (size_t x = 0; x < 12; ++x) k.on.push_back(x < r.size() && r[x] == '#');
+    const auto sizes = enclosedRegions(k);
+    ASSERT_EQ(sizes.size(), 1u);
+    EXPECT_EQ(sizes[0], 9);
+}
+
+const auto kVisible = [](const uint8_t* px) { return px[3] >= 128; };
+
+TEST_F(Assets, PaintPagesAreTenClosedBlackOutlinesOnClear) {
+    Problems p;
+    std::vector<std::vector<uint8_t>> masks;
+    for (int n = 1; n <= 10; ++n) {
+        const std::string name = "Paint_Page_" + std::to_string(n) + ".png";
+        const auto tex = kite::TextureCache::instance().get(name);
+        ASSERT_FALSE(tex->empty()) << name;
+        size_t coloured = 0;
+        for (size_t i = 0; i < tex->pixels.size(); i += 4)
+            if (tex->pixels[i + 3] > 0 &&
+                (tex->pixels[i] > 8 || tex->pixels[i + 1] > 8 || tex->pixels[i + 2] > 8))
+                ++coloured;
+        if (coloured) p.add(name + ": " + std::to_string(coloured) + " pixels that are not black");
+        const Ink lines = ink(*tex, kVisible);
+        int closed = 0;
+        for (int s : enclosedRegions(lines)) closed += s >= 200;
+        if (closed < 5)
+            p.add(name + ": only " + std::to_string(closed) + " closed areas to colour");
+        for (size_t m = 0; m < masks.size(); ++m)
+            if (masks[m] == lines.on)
+                p.add(name + ": the same lines as page " + std::to_string(m + 1));
+        masks.push_back(lines.on);
+    }
+    EXPECT_TRUE(p.list.empty()) << p.text();
+}
+
+// Where the ink lies, on a coarse grid over its bounding box, with the mean taken out,
+// so a page and its small copy compare by shape whatever their frames and margins.
+std::vector<double> layout(const Ink& k, int margin) {
+    constexpr int G = 6;
+    int x0 = k.w, y0 = k.h, x1 = -1, y1 = -1;
+    for (int y = margin; y < k.h - margin; ++y)
+        for (int x = margin; x < k.w - margin; ++x)
+            if (k.on[size_t(y) * k.w + x])
+                x0 = std::min(x0, x), y0 = std::min(y0, y), x1 = std::max(x1, x),
+                y1 = std::max(y1, y);
+    std::vector<double> g(G * G, 0.0);
+    if (x1 < x0) return g;
+    double total = 0;
+    for (int y = y0; y <= y1; ++y)
+        for (int x = x0; x <= x1; ++x)
+            if (k.on[size_t(y) * k.w + x]) {
+                g[size_t((y - y0) * G / (y1 - y0 + 1)) * G + (x - x0) * G / (x1 - x0 + 1)] += 1;
+                total += 1;
+            }
+    for (auto& v : g) v = v / total - 1.0 / (G * G);
+    return g;
+}
+
+double likeness(const std::vector<double>& a, const std::vector<double>& b) {
+    double ab = 0, aa = 0, bb = 0;
+    for (size_t i = 0; i < a.size(); ++i) ab += a[i] * b[i], aa += a[i] * a[i], bb += b[i] * b[i];
+    return ab / std::sqrt(aa * bb + 1e-30);
+}
+
+TEST_F(Assets, EveryPaintThumbnailLooksMostLikeItsOwnPage) {
+    std::vector<std::vector<double>> pages, thumbs;
+    for (int n = 1; n <= 10; ++n) {
+        const auto page =
+            kite::TextureCache::instance().get("Paint_Page_" + std::to_string(n) + ".png");
+        const auto thumb =
+            kite::TextureCache::instance().get("Paint_Thumb_Page_" + std::to_string(n) + ".png");
+        ASSERT_FALSE(page->empty() || thumb->empty()) << n;
+        pages.push_back(layout(ink(*page, kVisible), 0));
+        // The thumbnail's lines are the dark pixels inside its frame.
+        thumbs.push_back(layout(
+            ink(*thumb,
+                [](const uint8_t* px) { return px[3] > 200 && px[0] + px[1] + px[2] < 240; }),
+            12));
+    }
+    for (size_t t = 0; t < thumbs.size(); ++t) {
+        size_t best = 0;
+        for (size_t q = 1; q < pages.size(); ++q)
+            if (likeness(thumbs[t], pages[q]) > likeness(thumbs[t], pages[best])) best = q;
+        EXPECT_EQ(best, t) << "thumbnail " << t + 1 << " looks most like page " << best + 1;
+    }
+}
+
 TEST_F(Assets, EveryAtlasRegionLiesInsideItsDecodedPage) {
     for (const auto& e : of("atlas")) {
         SCOPED_TRACE(e.name);
@@ -251,13 +452,15 @@ TEST_F(Assets, EveryAtlasRegionLiesInsideItsDecodedPage) {
             EXPECT_LE(piece.x + piece.width, page->width) << piece.name;
             EXPECT_LE(piece.y + piece.height, page->height) << piece.name;
         }
-        for (const auto& pic : data->data.pictures) EXPECT_GE(pic.page, 0) << "no region for " << pic.name;
+        for (const auto& pic : data->data.pictures)
+            EXPECT_GE(pic.page, 0) << "no region for " << pic.name;
     }
 }
 
 // A spot rides its bone at an offset; the scene draws it at node + scale * (bone + offset).
 // Bones are fitted so that spots land over the squares the tools test.
-void checkSpotsOverSquares(const std::string& rigFile, const std::string& table, double insideShare) {
+void checkSpotsOverSquares(const std::string& rigFile, const std::string& table,
+                           double insideShare) {
     SCOPED_TRACE(rigFile);
     const json t = sourceJson("rigs/" + table);
     auto data = kite::loadSkeletonAsset(rigFile + ".json", rigFile + ".atlas");
@@ -274,7 +477,8 @@ void checkSpotsOverSquares(const std::string& rigFile, const std::string& table,
         sw = sh = t["square"];
     }
     int inside = 0, total = 0;
-    std::map<std::string, std::vector<double>> misses;  // per bone: distance from the square's centre
+    std::map<std::string, std::vector<double>>
+        misses;  // per bone: distance from the square's centre
     for (const auto& [listName, list] : t["lists"].items()) {
         for (const auto& s : list["spots"]) {
             const std::string bone = s["bone"];
@@ -288,16 +492,24 @@ void checkSpotsOverSquares(const std::string& rigFile, const std::string& table,
             misses[bone].push_back(std::hypot(x - (hx + sw / 2), y - (hy + sh / 2)));
         }
     }
-    EXPECT_GE(inside, int(std::ceil(insideShare * total))) << inside << " of " << total << " spots over their squares";
+    EXPECT_GE(inside, int(std::ceil(insideShare * total)))
+        << inside << " of " << total << " spots over their squares";
     for (auto& [bone, d] : misses) {
         std::sort(d.begin(), d.end());
-        EXPECT_LE(d[d.size() / 2], std::max(sw, sh) / 2) << "spots on " << bone << " sit apart from their squares";
+        EXPECT_LE(d[d.size() / 2], std::max(sw, sh) / 2)
+            << "spots on " << bone << " sit apart from their squares";
     }
 }
 
-TEST_F(Assets, BathSpotsRideOverTheirHitSquares) { checkSpotsOverSquares("bath view", "bath_spots.json", 0.8); }
-TEST_F(Assets, CareMarksRideOverTheirSquares) { checkSpotsOverSquares("care view", "care_spots.json", 1.0); }
-TEST_F(Assets, FoodSmearRidesInTheWipeZone) { checkSpotsOverSquares("food view", "food_spots.json", 1.0); }
+TEST_F(Assets, BathSpotsRideOverTheirHitSquares) {
+    checkSpotsOverSquares("bath view", "bath_spots.json", 0.8);
+}
+TEST_F(Assets, CareMarksRideOverTheirSquares) {
+    checkSpotsOverSquares("care view", "care_spots.json", 1.0);
+}
+TEST_F(Assets, FoodSmearRidesInTheWipeZone) {
+    checkSpotsOverSquares("food view", "food_spots.json", 1.0);
+}
 
 TEST_F(Assets, EveryParticleFileLoadsWithATexture) {
     int embedded = 0;
