@@ -399,6 +399,9 @@ void BathView::LevelCompleteExpression() {
     setTouchEnabled(false);
     stopIdleTimer();
     cancelTimers(5);
+    // A towel phase done within 1.5 s of the shower's would otherwise have the
+    // after-shower sigh replace the happy ending.
+    unschedule(&BathView::SoundForSadidle);
     kite::SkeletonNode* rig = baby();
     rig->stopAllActions();
     rig->setToSetupPose();

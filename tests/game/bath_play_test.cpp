@@ -4,6 +4,7 @@
 #include "Level_Screen.h"
 #include "bath_fixture.h"
 #include "core/layer.h"
+#include "skeleton/skeleton_node.h"
 
 namespace {
 
@@ -39,11 +40,15 @@ TEST_F(BathPlay, SoapShowerAndTowelByTouchesEndInTheSelectionScreenWithCareOpen)
     EXPECT_EQ(played("gardenview good job .mp3"), 1);
     EXPECT_EQ(count("particle", "file", "ToolComplateParticle.plist"), 1);
     EXPECT_FALSE(bath()->isTouchEnabled());
+    EXPECT_EQ(bath()->baby()->currentAnimation(0), "happy_idle_eyeblink");
 
     // One frame has passed since the completing move.
     const double chime = 1.0 / 60 + secondsUntil([&] { return played("Chaimes_EF 1.mp3") > 0; }, 4);
     EXPECT_NEAR(chime, 3.0, 0.02);
     EXPECT_EQ(count("particle", "file", "fullscreenMulti.plist"), 1);
+    // The towel came less than 1.5 s after the shower: the after-shower sigh that was
+    // still due does not replace the happy ending.
+    EXPECT_EQ(bath()->baby()->currentAnimation(0), "happy_idle_eyeblink");
     EXPECT_EQ(kite::KeyValueStore::instance().getInt(kKeyOpenLevelNo), 2);
     EXPECT_FALSE(bath()->gearItem()->isEnabled());
 
