@@ -340,6 +340,47 @@ TEST_F(Title, CloudsStartOffTheLeftEdgeAndDriftRight) {
     EXPECT_FLOAT_EQ(big.front()->position().x, 1500.0f) << "stays where its move ended";
 }
 
+TEST_F(Title, EachCloudTakesHeightScaleAndTimeFromThreeFreshDraws) {
+    for (uint64_t seed : {1u, 7u, 42u}) {
+        SCOPED_TRACE(seed);
+        TearDown();
+        SetUp();
+        kite::random().seed(seed);
+        kite::Random replay(seed);
+        struct Cloud {
+            kite::Node* node;
+            float y, scale, seconds;
+        };
+        // Big, big, small, as the build spawns them: height, scale, drift time.
+        std::vector<Cloud> clouds;
+        for (bool big : {true, true, false}) {
+            const float y = 460.0f + static_cast<float>(replay.next32() % 254);
+            const uint32_t r = replay.next32();
+            const float scale = big ? (r % 3 == 0 ? 1.0f : r % 3 == 1 ? 0.8f : 0.5f) : (r % 2 ? 0.8f : 1.0f);
+            clouds.push_back({nullptr, y, scale, 13.0f + static_cast<float>(replay.next32() % 8)});
+        }
+        show("Main_Screen");
+        clouds[0].node = pictures("cloud.png").at(0);
+        clouds[1].node = pictures("cloud.png").at(1);
+        clouds[2].node = pictures("cloude2.png").at(0);
+        for (const Cloud& c : clouds) {
+            EXPECT_FLOAT_EQ(c.node->position().y, c.y);
+            EXPECT_FLOAT_EQ(c.node->scaleX(), c.scale);
+        }
+        for (int frame = 2; frame <= 21 * 60; ++frame) {
+            frames(1);
+            for (const Cloud& c : clouds) {
+                const double t = frame / 60.0;
+                const bool arrived = c.node->position().x == 1500.0f;
+                if (t < c.seconds - 0.1 || t > c.seconds + 0.1) {
+                    ASSERT_EQ(arrived, t > c.seconds) << t;
+                }
+                ASSERT_FLOAT_EQ(c.node->position().y, c.y);
+            }
+        }
+    }
+}
+
 TEST_F(Title, BackKeyHandsOverToTheHost) {
     show("Main_Screen");
     trace->clear();
