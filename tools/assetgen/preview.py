@@ -185,16 +185,31 @@ def dressup(out, review):
     sheet.save(os.path.join(review, 'dressup_outfits_preview.png'))
 
 
+def _changed(out, review, tag, needed):
+    """True when every input exists and one of them (or this file) changed since the last preview."""
+    import hashlib
+    paths = [os.path.join(out, n) for n in needed] + [os.path.abspath(__file__)]
+    if not all(os.path.exists(p) for p in paths):
+        return False
+    key = hashlib.sha256(''.join('%s%d' % (p, os.stat(p).st_mtime_ns) for p in paths).encode()).hexdigest()
+    keyfile = os.path.join(review, tag + '.key')
+    if os.path.exists(keyfile) and open(keyfile).read() == key:
+        return False
+    with open(keyfile, 'w') as f:
+        f.write(key)
+    return True
+
+
 def make_all(out, review):
-    """Every preview whose inputs exist (a partial --only run may lack some)."""
+    """Every preview whose inputs exist (a partial --only run may lack some) and changed."""
     os.makedirs(review, exist_ok=True)
-    needed = [p[0] for p in BATH] + ['bath view.json', 'bath_dust.png', 'bath_foam.png', 'bath_water-droap.png']
-    if all(os.path.exists(os.path.join(out, n)) for n in needed):
+    needed = [p[0] for p in BATH] + ['bath view.json', 'bath view.png', 'bath view.atlas', 'bath_dust.png',
+                                     'bath_foam.png', 'bath_water-droap.png']
+    if _changed(out, review, 'bath_scene_preview', needed):
         bath(out, review)
-    needed = [p[0] for p in DRESSUP_ROOM + DRESSUP_FACE] + ['Dressup_Cap_14.png', 'Dressup_Hair_11.png',
-                                                            'Dressup_Dress_10.png', 'Dressup_Glass_11.png',
-                                                            'Dressup_Shoes_11.png']
-    if all(os.path.exists(os.path.join(out, n)) for n in needed):
+    import registry
+    needed = [p[0] for p in DRESSUP_ROOM + DRESSUP_FACE] + [n for n in registry.PICTURES if n.startswith('Dressup_')]
+    if _changed(out, review, 'dressup_previews', needed):
         dressup(out, review)
 
 
