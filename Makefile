@@ -30,10 +30,11 @@ review: build
 bench: build
 	@for b in $(BUILD_DIR)/bench/bench_*; do [ -x "$$b" ] && "$$b"; done
 
-# Sanitizer build in its own folder (AddressSanitizer + UndefinedBehaviorSanitizer).
+# The sanitizer check (the CI's sanitizer step): the program and the fuzz targets
+# built with clang under AddressSanitizer + UndefinedBehaviorSanitizer in build-asan/,
+# a 20,000-event monkey run, then every fuzz target for 20 s (scripts/sanitize-check).
 asan: deps
-	@cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKITE_SANITIZE=ON >/dev/null
-	@cmake --build build-asan -j $(JOBS)
+	@JOBS=$(JOBS) ASSETS_FROM=$(BUILD_DIR)/assets scripts/sanitize-check build-asan
 
 clean:
 	rm -rf $(BUILD_DIR) build-asan
