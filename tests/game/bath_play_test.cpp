@@ -38,14 +38,19 @@ TEST_F(BathPlay, SoapShowerAndTowelByTouchesEndInTheSelectionScreenWithCareOpen)
     EXPECT_TRUE(state().isHappy);
     EXPECT_EQ(played("final happy.mp3"), 2);  // the happy loop, cut by the stop-all, then once
     EXPECT_EQ(played("gardenview good job .mp3"), 1);
-    EXPECT_EQ(count("particle", "file", "ToolComplateParticle.plist"), 1);
     EXPECT_FALSE(bath()->isTouchEnabled());
     EXPECT_EQ(bath()->baby()->currentAnimation(0), "happy_idle_eyeblink");
 
     // One frame has passed since the completing move.
     const double chime = 1.0 / 60 + secondsUntil([&] { return played("Chaimes_EF 1.mp3") > 0; }, 4);
     EXPECT_NEAR(chime, 3.0, 0.02);
-    EXPECT_EQ(count("particle", "file", "fullscreenMulti.plist"), 1);
+    // Each phase's sparkles at (488, 560), then the finale's at the top centre.
+    std::vector<std::string> particles;
+    for (const kite::TraceEvent& e : events("particle"))
+        particles.push_back(e.str("file") + " " + std::to_string(e.integer("x")) + " " +
+                            std::to_string(e.integer("y")) + " " + std::to_string(e.integer("z")));
+    EXPECT_EQ(particles, (std::vector<std::string>{"ToolComplateParticle.plist 488 560 5000",
+                                                   "fullscreenMulti.plist 512 768 249"}));
     // The towel came less than 1.5 s after the shower: the after-shower sigh that was
     // still due does not replace the happy ending.
     EXPECT_EQ(bath()->baby()->currentAnimation(0), "happy_idle_eyeblink");
