@@ -142,7 +142,8 @@ bool SpriteFloodFill::texelUnder(kite::Vec2 point, int& x, int& y) const {
     if (!(p.x >= static_cast<float>(left) && p.x <= static_cast<float>(right) &&
           p.y >= static_cast<float>(bottom) && p.y <= static_cast<float>(top)))
         return false;
-    // Row 0 is the picture's top edge.
+    // Row 0 is the picture's top edge. A point on the bottom edge lands one row below
+    // the picture, as one on the right edge lands one column past it: neither fills.
     x = p.x > static_cast<float>(left)
             ? static_cast<int>(static_cast<float>(static_cast<int>(p.x - static_cast<float>(left))) / sx)
             : 0;

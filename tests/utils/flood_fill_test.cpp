@@ -140,6 +140,7 @@ TEST_F(FloodFillTest, AlphaDoesNotSeparateButOneStepOfColourDoes) {
                          Case{"green - 1", {100, 99, 100, 255}, false},
                          Case{"blue + 1", {100, 100, 101, 255}, false}}) {
         SCOPED_TRACE(c.name);
+        EXPECT_EQ(SpriteFloodFill::checkPixel(seed, c.between), c.joins);
         SpriteFloodFill* fill = make({"sxs", "###"}, {{'s', seed}, {'x', c.between}, {'#', kBlack}});
         fill->fillFromPoint(over(0, 0), kRed);
         EXPECT_EQ(texture->pixelAt({0, 0}), kRed);
