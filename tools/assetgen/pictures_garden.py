@@ -48,10 +48,13 @@ def shadow(c):
 
 
 def ball(c):
+    """A beach ball: nested lenses make red, white and yellow stripes inside the outline."""
     w = c.w
-    c.circle(w / 2, w / 2, w / 2 - 4, PAL['red'], gloss=True)
-    c.arc(w / 2, w / 2, w / 2 - 4, w * 0.16, 0, 180, PAL['white'], 9)
-    c.arc(w / 2, w / 2, w * 0.16, w / 2 - 4, 90, 270, PAL['yellow'], 9)
+    r = w / 2 - 4
+    c.circle(w / 2, w / 2, r, PAL['red'])
+    c.oval(w / 2, w / 2, r * 0.62, r - 1, PAL['white'], outline=False, shade=False)
+    c.oval(w / 2, w / 2, r * 0.26, r - 1, PAL['yellow'], outline=False, shade=False)
+    c.circle(w / 2, w / 2, r, (0, 0, 0, 0), shade=False, gloss=True)
 
 
 def slate(c):
@@ -92,15 +95,16 @@ def ring_shadow(c):
 
 
 def bubble(c):
-    """Thinking bubble; anchor (0.1, 0) is the smallest puff at the lower left."""
+    """Thinking bubble; anchor (0.1, 0) is the smallest puff at the lower left. The
+    wish picture sits at (0.5, 0.67) of the bubble (y up), the middle of the cloud."""
     w, h = c.w, c.h
-    c.circle(w * 0.1, h * 0.95, 8, PAL['white'], shade=False)
-    c.circle(w * 0.17, h * 0.85, 13, PAL['white'], shade=False)
-    c.oval(w * 0.58, h * 0.45, w * 0.4, h * 0.38, PAL['white'], shade=False)
-    for a in range(0, 360, 40):
-        c.circle(w * 0.58 + w * 0.38 * math.cos(math.radians(a)), h * 0.45 + h * 0.36 * math.sin(math.radians(a)),
-                 h * 0.1, PAL['white'], shade=False, ow=3)
-    c.oval(w * 0.58, h * 0.45, w * 0.38, h * 0.36, PAL['white'], outline=False, shade=False)
+    cx, cy, rx, ry, pr = w * 0.5, h * 0.36, w * 0.36, h * 0.26, h * 0.09
+    for x, y, r in ((0.1, 0.95, 8), (0.17, 0.84, 12), (0.26, 0.73, 16)):
+        c.circle(w * x, h * y, r, PAL['white'], shade=False)
+    for a in range(0, 360, 30):
+        c.circle(cx + rx * math.cos(math.radians(a)), cy + ry * math.sin(math.radians(a)), pr, PAL['white'],
+                 shade=False, ow=3)
+    c.oval(cx, cy, rx, ry, PAL['white'], outline=False, shade=False)
 
 
 def think(c, what):
@@ -256,7 +260,7 @@ for _n in range(1, 6):
     picture('garden_ringout_%d.png' % _n, 0, 0, ring, n=_n)
     picture('garden_ringin_%d.png' % _n, _RING_SIZES[_n - 1][0], _RING_SIZES[_n - 1][1], ring, n=_n, stacked=True)
     picture('garden_ringout_s_%d.png' % _n, _RING_SIZES[_n - 1][0], 26, ring_shadow)
-picture('garden_thingking.png', 300, 220, bubble)
+picture('garden_thingking.png', 300, 200, bubble)
 for _what, _name in (('ball', 'garden_think_boll.png'), ('car', 'garden_think_car.png'),
                      ('ring', 'garden_think_ring.png'), ('slate', 'garden_think_sleet.png'),
                      ('horse', 'Toy_View_hourse.png')):
