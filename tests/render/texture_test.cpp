@@ -1,5 +1,6 @@
 // Texture upload in every pixel format, re-upload after edits, render targets and
 // surviving a lost GL context.
+#include <algorithm>
 #include <cstring>
 
 #include <cstdio>
@@ -28,8 +29,9 @@ std::vector<uint8_t> words(std::initializer_list<uint16_t> values) {
 }
 
 // Two rows of three texels, the second the first reversed: odd row lengths need the
-// right unpack alignment. Drawn 1:1.
-TEST_F(RenderTest, EveryPixelFormatRoundTrips) {
+// right unpack alignment. Drawn 1:1, then again after the rows traded places in the
+// buffer.
+TEST_F(RenderTest, EveryPixelFormatRoundTripsWholeAndAfterAChange) {
     struct Case {
         const char* name;
         PixelFormat format;
@@ -54,15 +56,27 @@ TEST_F(RenderTest, EveryPixelFormatRoundTrips) {
         for (size_t x = 3; x-- > 0;)
             bytes.insert(bytes.end(), c.row.begin() + long(x * bpp), c.row.begin() + long((x + 1) * bpp));
         auto t = rawTexture(c.format, 3, 2, bytes);
+        // Drawn at x0; `swapped`: the rows were exchanged in the buffer since.
+        auto check = [&](int x0, bool swapped, const char* when) {
+            for (int x = 0; x < 3; ++x) {
+                const Color4B top = pixel(x0 + x, int(y) + 1), bottom = pixel(x0 + x, int(y));
+                EXPECT_TRUE(near(top, c.expected[swapped ? 2 - x : x]))
+                    << c.name << " " << when << ", top row, texel " << x << ": "
+                    << ::testing::PrintToString(top);
+                EXPECT_TRUE(near(bottom, c.expected[swapped ? x : 2 - x]))
+                    << c.name << " " << when << ", bottom row, texel " << x << ": "
+                    << ::testing::PrintToString(bottom);
+            }
+        };
         fill(t.get(), kReplace, 0, y, 3, 2);
-        for (int x = 0; x < 3; ++x) {
-            EXPECT_TRUE(near(pixel(x, int(y) + 1), c.expected[x]))
-                << c.name << " top row, texel " << x << ": "
-                << ::testing::PrintToString(pixel(x, int(y) + 1));
-            EXPECT_TRUE(near(pixel(x, int(y)), c.expected[2 - x]))
-                << c.name << " bottom row, texel " << x << ": "
-                << ::testing::PrintToString(pixel(x, int(y)));
-        }
+        check(0, false, "first upload");
+        // The buffer changes in place (as a flood fill does) and goes up again.
+        std::swap_ranges(t->pixels.begin(), t->pixels.begin() + long(3 * bpp),
+                         t->pixels.begin() + long(3 * bpp));
+        t->markDirty();
+        fill(t.get(), kReplace, 10, y, 3, 2);
+        check(10, true, "after the change");
+        check(0, false, "drawn before the change");
         y += 3;
     }
 }
