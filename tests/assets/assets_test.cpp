@@ -11,6 +11,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <set>
@@ -172,6 +173,28 @@ TEST_F(Assets, EverySoundDecodesWithItsLengthAndLevel) {
         if (rmsDb < -40 || rmsDb > -8) p.add(e.name + ": level " + std::to_string(rmsDb) + " dBFS");
     }
     EXPECT_TRUE(p.list.empty()) << p.list.size() << " bad sounds:" << p.text();
+}
+
+// The container a sound file really is, from its first bytes: MP3 frames (or an ID3
+// tag in front of them), or an MP4 file that carries AAC ("mp4a").
+std::string containerOf(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const auto u = [&](size_t i) { return i < bytes.size() ? uint8_t(bytes[i]) : 0; };
+    if (bytes.compare(0, 3, "ID3") == 0 || (u(0) == 0xFF && (u(1) & 0xE0) == 0xE0)) return "mp3";
+    if (bytes.size() > 12 && bytes.compare(4, 4, "ftyp") == 0)
+        return bytes.find("mp4a") != std::string::npos ? "m4a" : "mp4 without AAC";
+    return "unknown";
+}
+
+TEST_F(Assets, EverySoundFileIsTheFormatItsNameSays) {
+    Problems p;
+    for (const auto& e : of("sound")) {
+        const std::string want = e.name.substr(e.name.rfind('.') + 1),
+                          got = containerOf(asset(e.name));
+        if (got != want) p.add(e.name + ": " + got);
+    }
+    EXPECT_TRUE(p.list.empty()) << p.list.size() << " sounds in the wrong format:" << p.text();
 }
 
 // What the scenes ask of each rig: bones they attach to, animations they play.

@@ -468,7 +468,8 @@ def level(y, loop):
 def encode(y, path):
     pcm = (y * 32767).astype('<i2').tobytes()
     tmp = path + '.tmp' + os.path.splitext(path)[1]
-    codec = ['-c:a', 'aac', '-b:a', '96k', '-f', 'mp4'] if path.endswith('.m4a') else \
+    # .m4a: AAC in an MP4 file branded "M4A " (the ipod muxer), as audio players expect
+    codec = ['-c:a', 'aac', '-b:a', '96k', '-f', 'ipod'] if path.endswith('.m4a') else \
         ['-c:a', 'libmp3lame', '-q:a', '4', '-id3v2_version', '0', '-write_id3v1', '0', '-f', 'mp3']
     subprocess.run(['ffmpeg', '-v', 'error', '-y', '-f', 's16le', '-ar', str(SR), '-ac', '1', '-i', '-',
                     '-map_metadata', '-1', '-fflags', '+bitexact', '-flags:a', '+bitexact'] + codec + [tmp],
