@@ -52,7 +52,9 @@ def lamp(c):
     w, h = c.w, c.h
     c.rrect(w * 0.1, h * 0.82, w * 0.9, h * 0.97, PAL['wood'], r=8)
     c.rrect(w * 0.45, h * 0.35, w * 0.55, h * 0.84, PAL['grey'], r=4)
-    c.oval(w / 2, h * 0.22, w * 0.55, h * 0.3, alpha(PAL['star'], 90), outline=False, shade=False)
+    for k in range(4):                                   # soft glow, kept inside the picture
+        c.oval(w / 2, h * 0.24, w * (0.48 - 0.06 * k), h * (0.22 - 0.03 * k), alpha(PAL['star'], 30), outline=False,
+               shade=False)
     c.poly([(w * 0.22, h * 0.36), (w * 0.32, h * 0.08), (w * 0.68, h * 0.08), (w * 0.78, h * 0.36)], PAL['yellow'])
 
 
@@ -69,9 +71,9 @@ def bed(c):
     """Full screen: the bed frame and mattress; the baby lies from the lower left
     up to the pillow on the right."""
     P = place(c, 512, 384)
-    x0, y0 = P(170, 470); x1, y1 = P(860, 150)
+    x0, y0 = P(150, 470); x1, y1 = P(880, 86)          # low enough for the baby's feet (about y 110)
     c.rrect(x0, y0, x1, y1, PAL['wood'], r=30)
-    mx0, my0 = P(190, 440); mx1, my1 = P(840, 190)
+    mx0, my0 = P(172, 444); mx1, my1 = P(858, 106)
     c.rrect(mx0, my0, mx1, my1, PAL['white'], r=24)
     px, py = P(690, 430)
     c.oval(px, py, 120, 55, PAL['cream'])

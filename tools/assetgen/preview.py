@@ -83,11 +83,11 @@ def rig_pieces(out, name):
     return world, out_pieces
 
 
-def draw_rig(canvas, out, name, node, scale):
+def draw_rig(canvas, out, name, node, scale, H=768):
     world, pieces = rig_pieces(out, name)
     for (cx, cy), w, h, img in pieces:
         img = img.resize((max(1, int(w * scale)), max(1, int(h * scale))), Image.LANCZOS)
-        _blit(canvas, img, node[0] + cx * scale, node[1] + cy * scale, 1, (0.5, 0.5), 255)
+        _blit(canvas, img, node[0] + cx * scale, node[1] + cy * scale, 1, (0.5, 0.5), 255, H)
     return world
 
 
@@ -185,6 +185,34 @@ def dressup(out, review):
     sheet.save(os.path.join(review, 'dressup_outfits_preview.png'))
 
 
+SLEEPING = [  # picture, position, z, scale (the bed sheet is drawn at 0.95)
+    ('Sleeping_Ipad_BG2.png', (512, 634), 0, 1), ('Sleeping_Bg_Extra_1.png', (591, 578), 0, 1),
+    ('Sleeping_Bg_Extra_2.png', (735, 766), 8, 1), ('Sleeping_Bg_Extra_3.png', (940, 536), 8, 1),
+    ('Sleeping_Bg_Extra_black.png', (512, 384), 10, 1), ('Sleeping_Bed_Shadow.png', (528, 375), 5, 1),
+    ('Sleeping_Bed_1.png', (512, 384), 5, 1), ('Sleeping_BedSheet_1.png', (490, 295), 5, 0.95),
+    ('Sleeping_Bed_3.png', (260, 468), 6, 1), ('sleeping view', (334, 176), 6, 0.55),
+    ('Sleeping_Bed_2.png', (548, 259), 7, 1), ('Sleeping_Toy_1.png', (378, 388), 8, 1),
+    ('Sleeping_Panel.png', (91, 398), 15, 1), ('Sleeping_Panel_ToyTool.png', (92, 576), 15, 1),
+    ('Sleeping_Panel_Toy.png', (92, 395), 15, 1), ('Sleeping_Panel_Bed.png', (92, 216), 15, 1),
+    ('Sleeping_I_Pad_Rotate_01.png', (881, 221), 15, 1),
+]
+
+
+def sleeping(out, review):
+    """The night room with the baby lying in bed (its rig turned 50 degrees) and a shaker shown."""
+    canvas = Image.new('RGBA', (1024, 768), (0, 0, 0, 255))
+    for _, (pic, pos, z, sc) in sorted(enumerate(SLEEPING), key=lambda t: (t[1][2], t[0])):
+        if pic == 'sleeping view':
+            layer = Image.new('RGBA', (2048, 1536), (0, 0, 0, 0))
+            draw_rig(layer, out, pic, (1024, 768), sc, H=1536)
+            layer = layer.rotate(-50, center=(1024, 768))
+            canvas.alpha_composite(layer.crop((1024 - pos[0], 768 - (768 - pos[1]), 2048 - pos[0],
+                                               1536 - (768 - pos[1]))))
+            continue
+        _blit(canvas, Image.open(os.path.join(out, pic)).convert('RGBA'), pos[0], pos[1], sc, (0.5, 0.5), 255)
+    canvas.convert('RGB').save(os.path.join(review, 'sleeping_scene_preview.png'))
+
+
 def _changed(out, review, tag, needed):
     """True when every input exists and one of them (or this file) changed since the last preview."""
     import hashlib
@@ -211,6 +239,10 @@ def make_all(out, review):
     needed = [p[0] for p in DRESSUP_ROOM + DRESSUP_FACE] + [n for n in registry.PICTURES if n.startswith('Dressup_')]
     if _changed(out, review, 'dressup_previews', needed):
         dressup(out, review)
+    needed = [p[0] for p in SLEEPING if p[0].endswith('.png')] + ['sleeping view.json', 'sleeping view.png',
+                                                                   'sleeping view.atlas']
+    if _changed(out, review, 'sleeping_scene_preview', needed):
+        sleeping(out, review)
 
 
 if __name__ == '__main__':
