@@ -84,8 +84,14 @@ void hostBackKey() {
     if (game().app) kite::Director::instance().input().backKey();
 }
 
+// The host pauses on its GL thread while the context still works: render targets
+// (a painted page) are read back now, because the context may be gone by the time
+// the surface is created again.
 void hostPause() {
-    if (game().app) game().app->enterBackground();
+    HostGame& g = game();
+    if (!g.app) return;
+    if (g.renderer && eglGetCurrentContext() != EGL_NO_CONTEXT) g.renderer->saveRenderTargets();
+    g.app->enterBackground();
 }
 
 void hostResume() {
