@@ -181,9 +181,11 @@ def side_panel(c):
 
 
 def arrow_cap(c):
+    """Up arrow of a panel. Drawn at y 645 over thumbnails whose tops are at 634, so
+    it is kept low (40) to overlap the first thumbnail's box as little as it can."""
     w, h = c.w, c.h
-    c.rrect(6, 6, w - 6, h - 6, PAL['orange'], r=22)
-    c.poly([(w / 2, h * 0.2), (w * 0.75, h * 0.72), (w * 0.25, h * 0.72)], PAL['white'], shade=False)
+    c.rrect(4, 4, w - 4, h - 4, PAL['orange'], r=14)
+    c.poly([(w / 2, h * 0.2), (w * 0.64, h * 0.76), (w * 0.36, h * 0.76)], PAL['white'], shade=False, ow=2.5)
 
 
 def swatch(c, n):
@@ -236,7 +238,7 @@ for _n in range(1, 11):
     picture('Paint_Thumb_Page_%d.png' % _n, 110, 110, thumb, n=_n, cost=2)
     picture('Paint_Panel_Brush_%d.png' % _n, 110, 80, swatch, n=_n)
 picture('Paint_Panel.png', 130, 600, side_panel)
-picture('Paint_Panel_UpperPart.png', 120, 70, arrow_cap)
+picture('Paint_Panel_UpperPart.png', 110, 40, arrow_cap)
 picture('Paint_Button_Empty.png', 130, 110, tool_button)
 picture('Paint_Button_Pencil.png', 80, 80, icon, what='pencil')
 picture('Paint_Button_Brush.png', 80, 80, icon, what='brush')
