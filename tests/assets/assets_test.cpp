@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -336,37 +337,48 @@ Ink ink(const kite::Texture& t, Rule rule) {
     return k;
 }
 
-// Sizes of the regions of clear pixels that do not reach the border (the areas a
-// flood fill can colour without leaking out of the picture).
-std::vector<int> enclosedRegions(const Ink& lines) {
-    std::vector<int> label(lines.on.size(), 0), sizes;
-    int next = 0;
+// Regions of clear pixels that do not reach the border (the areas a flood fill can
+// colour without leaking out of the picture): their size, centre and pixels.
+struct Area {
+    int size = 0;
+    double cx = 0, cy = 0;  // picture pixels, top row first
+    std::vector<size_t> pixels;
+};
+
+std::vector<Area> enclosedRegions(const Ink& lines) {
+    std::vector<uint8_t> seen(lines.on.size(), 0);
+    std::vector<Area> areas;
     for (size_t start = 0; start < lines.on.size(); ++start) {
-        if (lines.on[start] || label[start]) continue;
-        ++next;
-        int count = 0;
+        if (lines.on[start] || seen[start]) continue;
+        Area a;
         bool border = false;
         std::vector<size_t> stack{start};
-        label[start] = next;
+        seen[start] = 1;
         while (!stack.empty()) {
             const size_t i = stack.back();
             stack.pop_back();
-            ++count;
+            a.pixels.push_back(i);
             const int x = int(i % lines.w), y = int(i / lines.w);
+            a.cx += x;
+            a.cy += y;
             border = border || x == 0 || y == 0 || x == lines.w - 1 || y == lines.h - 1;
             const int nx[4] = {x - 1, x + 1, x, x}, ny[4] = {y, y, y - 1, y + 1};
             for (int d = 0; d < 4; ++d) {
                 if (nx[d] < 0 || ny[d] < 0 || nx[d] >= lines.w || ny[d] >= lines.h) continue;
                 const size_t j = size_t(ny[d]) * lines.w + nx[d];
-                if (!lines.on[j] && !label[j]) {
-                    label[j] = next;
+                if (!lines.on[j] && !seen[j]) {
+                    seen[j] = 1;
                     stack.push_back(j);
                 }
             }
         }
-        if (!border) sizes.push_back(count);
+        if (border) continue;
+        a.size = int(a.pixels.size());
+        a.cx /= a.size;
+        a.cy /= a.size;
+        areas.push_back(std::move(a));
     }
-    return sizes;
+    return areas;
 }
 
 TEST(AssetsPaint, EnclosedRegionsIgnoreAnOpenShapeAndCountClosedOnes) {
@@ -377,9 +389,11 @@ TEST(AssetsPaint, EnclosedRegionsIgnoreAnOpenShapeAndCountClosedOnes) {
     Ink k{12, 8, {}};
     for (const auto& r : rows)
         for (size_t x = 0; x < 12; ++x) k.on.push_back(x < r.size() && r[x] == '#');
-    const auto sizes = enclosedRegions(k);
-    ASSERT_EQ(sizes.size(), 1u);
-    EXPECT_EQ(sizes[0], 9);
+    const auto areas = enclosedRegions(k);
+    ASSERT_EQ(areas.size(), 1u);
+    EXPECT_EQ(areas[0].size, 9);
+    EXPECT_DOUBLE_EQ(areas[0].cx, 3.0);
+    EXPECT_DOUBLE_EQ(areas[0].cy, 3.0);
 }
 
 const auto kVisible = [](const uint8_t* px) { return px[3] >= 128; };
@@ -399,7 +413,7 @@ TEST_F(Assets, PaintPagesAreTenClosedBlackOutlinesOnClear) {
         if (coloured) p.add(name + ": " + std::to_string(coloured) + " pixels that are not black");
         const Ink lines = ink(*tex, kVisible);
         int closed = 0;
-        for (int s : enclosedRegions(lines)) closed += s >= 200;
+        for (const auto& a : enclosedRegions(lines)) closed += a.size >= 200;
         if (closed < 5)
             p.add(name + ": only " + std::to_string(closed) + " closed areas to colour");
         for (size_t m = 0; m < masks.size(); ++m)
@@ -532,6 +546,130 @@ TEST_F(Assets, CareMarksRideOverTheirSquares) {
 }
 TEST_F(Assets, FoodSmearRidesInTheWipeZone) {
     checkSpotsOverSquares("food view", "food_spots.json", 1.0);
+}
+
+// A picture placed in the scene: its anchor at (x, y), y up, uniformly scaled.
+struct Placed {
+    kite::TexturePtr tex;
+    double x, y, ax = 0.5, ay = 0.5, scale = 1;
+    int alphaAt(double sx, double sy) const {
+        const double px = (sx - x) / scale + ax * tex->width,
+                     up = (sy - y) / scale + ay * tex->height;
+        const int col = int(std::floor(px)), row = tex->height - 1 - int(std::floor(up));
+        if (col < 0 || row < 0 || col >= tex->width || row >= tex->height) return 0;
+        return tex->pixels[(size_t(row) * tex->width + col) * 4 + 3];
+    }
+    // The scene point of a pixel's middle.
+    std::pair<double, double> scenePoint(double col, double row) const {
+        return {x + scale * (col + 0.5 - ax * tex->width),
+                y + scale * ((1 - ay) * tex->height - row - 0.5)};
+    }
+};
+
+kite::TexturePtr picture(const std::string& name) {
+    return kite::TextureCache::instance().get(name);
+}
+
+// The dress-up face overlay: a 1024 x 768 layer at (-26, -150) scaled 0.7 about its
+// centre; inside it the head group's lower-left corner is at (205, 120) and the face
+// group's at (9.941742, 415) in the head group.
+Placed facePart(const std::string& name, double fx, double fy) {
+    const double ox = 205 + 9.941742 + fx, oy = 120 + 415 + fy;
+    return {
+        picture(name), -26 + 512 + 0.7 * (ox - 512), -150 + 384 + 0.7 * (oy - 384), 0.5, 0.5, 0.7};
+}
+
+TEST_F(Assets, DressupItemsSitOnTheBabysFaceHeadAndFeet) {
+    const Placed face = facePart("Baby_dressup_face_crop.png", 178, 124);
+    const Placed whites[2] = {facePart("Baby_dressup_L_eye_whitepart.png", 89, 131),
+                              facePart("Baby_dressup_R_eye_white_part.png", 282, 125)};
+    ASSERT_FALSE(face.tex->empty());
+    // The eyes are the two holes in the face picture (the whites show through them).
+    auto holes = enclosedRegions(ink(*face.tex, kVisible));
+    std::sort(holes.begin(), holes.end(),
+              [](const Area& a, const Area& b) { return a.size > b.size; });
+    ASSERT_GE(holes.size(), 2u);
+    ASSERT_GT(holes[1].size, 500);
+    if (holes[0].cx > holes[1].cx) std::swap(holes[0], holes[1]);
+    std::pair<double, double> eyes[2];
+    for (int e = 0; e < 2; ++e) {
+        eyes[e] = face.scenePoint(holes[e].cx, holes[e].cy);
+        int gaps = 0;
+        for (size_t i : holes[e].pixels) {
+            const auto [sx, sy] =
+                face.scenePoint(double(i % face.tex->width), double(i / face.tex->width));
+            gaps += whites[e].alphaAt(sx, sy) < 250;
+        }
+        EXPECT_EQ(gaps, 0) << "eye " << e << ": hole pixels the eye white does not fill";
+    }
+    // The top of the head and the chin: the face picture's first and last opaque rows in its middle
+    // column.
+    const int mid = face.tex->width / 2;
+    int top = -1, chin = -1;
+    for (int row = 0; row < face.tex->height; ++row)
+        if (face.tex->pixels[(size_t(row) * face.tex->width + mid) * 4 + 3] >= 128)
+            chin = row, top = top < 0 ? row : top;
+    ASSERT_GE(top, 0);
+    const auto headTop = face.scenePoint(mid, top + 10), chinPoint = face.scenePoint(mid, chin);
+    // The feet: the body's lowest opaque pixels in its left and right halves.
+    const Placed bodyPic{picture("Baby_dressup_Body.png"), 404, 132, 0.5, 0.0};
+    std::pair<double, double> feet[2];
+    for (int half = 0; half < 2; ++half) {
+        int best = -1, bestCol = 0;
+        for (int col = half * bodyPic.tex->width / 2; col < (half + 1) * bodyPic.tex->width / 2;
+             ++col)
+            for (int row = bodyPic.tex->height - 1; row > best; --row)
+                if (bodyPic.tex->pixels[(size_t(row) * bodyPic.tex->width + col) * 4 + 3] >= 128) {
+                    best = row, bestCol = col;
+                    break;
+                }
+        ASSERT_GE(best, 0);
+        feet[half] = bodyPic.scenePoint(bestCol, best - 8);
+    }
+    const std::pair<double, double> belly = {bodyPic.x, (feet[0].second + chinPoint.second) / 2};
+
+    // Each item: the points it must cover (lenses may be faint, so glasses need any ink
+    // there), the points of which it must cover at least one, and the points it must leave clear.
+    using Points = std::vector<std::pair<double, double>>;
+    struct Rule {
+        std::string pattern;
+        int first, last;
+        double x, y, ay;
+        int minAlpha;
+        Points covered, anyOf, clear;
+    };
+    const Points onHead = {
+        headTop, {headTop.first, headTop.second - 15}, {headTop.first, headTop.second - 30}};
+    const std::vector<Rule> rules = {
+        {"Dressup_Glass_%d.png", 1, 11, 406, 463, 0.5, 20, {eyes[0], eyes[1]}, {}, {}},
+        {"Dressup_Hair_%d.png", 1, 11, 387, 537, 0.5, 128, {headTop}, {}, {eyes[0], eyes[1]}},
+        {"Dressup_Cap_%d.png", 1, 13, 407, 545, 0.5, 128, {}, onHead, {eyes[0], eyes[1]}},
+        {"Dressup_Cap_%d.png", 14, 14, 407, 545, 0.5, 128, {}, {}, {eyes[0], eyes[1]}},
+        {"Dressup_Shoes_%d.png", 1, 11, 400, 162, 0.5, 128, {feet[0], feet[1]}, {}, {}},
+        {"Dressup_Dress_%d.png", 1, 10, 401, 127, 0.0, 128, {belly}, {}, {eyes[0], eyes[1]}},
+    };
+    const auto where = [](const std::pair<double, double>& pt) {
+        return "(" + std::to_string(int(pt.first)) + ", " + std::to_string(int(pt.second)) + ")";
+    };
+    Problems p;
+    char name[64];
+    for (const auto& r : rules)
+        for (int n = r.first; n <= r.last; ++n) {
+            std::snprintf(name, sizeof name, r.pattern.c_str(), n);
+            const Placed item{picture(name), r.x, r.y, 0.5, r.ay};
+            for (const auto& pt : r.covered)
+                if (item.alphaAt(pt.first, pt.second) < r.minAlpha)
+                    p.add(std::string(name) + " leaves " + where(pt) + " bare");
+            if (!r.anyOf.empty() &&
+                std::none_of(r.anyOf.begin(), r.anyOf.end(), [&](const auto& pt) {
+                    return item.alphaAt(pt.first, pt.second) >= r.minAlpha;
+                }))
+                p.add(std::string(name) + " does not sit on the head near " + where(r.anyOf[0]));
+            for (const auto& pt : r.clear)
+                if (item.alphaAt(pt.first, pt.second) > 0)
+                    p.add(std::string(name) + " covers the eye at " + where(pt));
+        }
+    EXPECT_TRUE(p.list.empty()) << p.list.size() << " misplaced items:" << p.text();
 }
 
 TEST_F(Assets, EveryParticleFileLoadsWithATexture) {

@@ -479,8 +479,8 @@ def cap(c, n):
             t.oval(23, 50, 19, 46, PAL['white'])
             t.oval(23, 53, 9, 32, light(PAL['pink'], 0.2), outline=False, shade=False)
             c.paste(t, *P(cx + f * 42, 560), angle=f * 12)
-        c.arc(*P(cx, cy), rx + 4, ry + 4, 220, 320, PAL['outline'], 16)
-        c.arc(*P(cx, cy), rx + 4, ry + 4, 220, 320, PAL['pink'], 10)
+        c.arc(*P(cx, cy), rx - 2, ry - 2, 218, 322, PAL['outline'], 16)
+        c.arc(*P(cx, cy), rx - 2, ry - 2, 218, 322, PAL['pink'], 10)
     elif n == 8:                                 # cowboy hat
         for f in (-1, 1):
             c.oval(*P(cx + f * 86, BRIM + 22), 22, 12, dark(PAL['wood'], 0.1))
