@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "audio/sound.h"
+#include "core/png.h"
 #include "core/texture_cache.h"
 #include "particles/particle_system.h"
 #include "skeleton/rig.h"
@@ -670,6 +671,15 @@ TEST_F(Assets, DressupItemsSitOnTheBabysFaceHeadAndFeet) {
                     p.add(std::string(name) + " covers the eye at " + where(pt));
         }
     EXPECT_TRUE(p.list.empty()) << p.list.size() << " misplaced items:" << p.text();
+}
+
+// The build draws a contact sheet of every picture for review, next to the asset folder.
+TEST_F(Assets, ContactSheetHasRoomForATileOfEveryPicture) {
+    const auto path = fs::path(TW_ASSET_DIR).parent_path() / "review" / "contact_sheet_assets.png";
+    kite::PngImage sheet;
+    std::string error;
+    ASSERT_TRUE(kite::readPng(path.string(), sheet, &error)) << path << ": " << error;
+    EXPECT_GE(double(sheet.width) * sheet.height, double(of("picture").size()) * 100 * 100);
 }
 
 TEST_F(Assets, EveryParticleFileLoadsWithATexture) {
