@@ -189,9 +189,9 @@ constexpr std::array<BathView::MoodDraw, 4> kToolworkDraws = {{
     {kSadIdle, kSadIdle, 1.7f},
 }};
 
-// Expression callbacks whose timers are cancelled together, in the order the
-// cancel lists take them: the first 4 (loops), 5 (+ loud crying) or 6 (+ ending).
-constexpr std::array<void (BathView::*)(), 6> kExpressionTimers = {
+// The expression callbacks in the order the timer groups take them (a group is a
+// prefix of this list).
+constexpr std::array<void (BathView::*)(), BathView::kAllExpressionTimers> kTimerCallbacks = {
     &BathView::CallingIdealexpression, &BathView::ToolCompletionExpression,
     &BathView::Toolworkexpression,     &BathView::AfterShowerExpression,
     &BathView::LoudCryexpression,      &BathView::LevelCompleteExpression};
@@ -326,8 +326,8 @@ kite::Sprite* BathView::hintHand(int tool) const {
 
 // --- expressions ---
 
-void BathView::cancelTimers(int count) {
-    for (int i = 0; i < count; ++i) unschedule(kExpressionTimers[static_cast<size_t>(i)]);
+void BathView::cancelTimers(TimerGroup group) {
+    for (size_t i = 0; i < static_cast<size_t>(group); ++i) unschedule(kTimerCallbacks[i]);
 }
 
 void BathView::runMoodLoop(const std::array<MoodDraw, 4>& draws, void (BathView::*loop)()) {
@@ -346,7 +346,7 @@ void BathView::IdealExpression() {
 }
 
 void BathView::Toolworkexpression() {
-    cancelTimers(4);
+    cancelTimers(kLoopTimers);
     baby()->clearTrack(0);
     runMoodLoop(kToolworkDraws, &BathView::Toolworkexpression);
 }
@@ -386,7 +386,7 @@ void BathView::SoundForSadidle() {
 }
 
 void BathView::LoudCryexpression() {
-    cancelTimers(4);
+    cancelTimers(kLoopTimers);
     state_.isLoudCrying = true;
     kite::SkeletonNode* rig = baby();
     rig->setEmptyAnimation(0);
@@ -398,7 +398,7 @@ void BathView::LoudCryexpression() {
 void BathView::LevelCompleteExpression() {
     setTouchEnabled(false);
     stopIdleTimer();
-    cancelTimers(5);
+    cancelTimers(kLoopAndCryTimers);
     // A towel phase done within 1.5 s of the shower's would otherwise have the
     // after-shower sigh replace the happy ending.
     unschedule(&BathView::SoundForSadidle);

@@ -120,13 +120,18 @@ protected:
 public:
     // One outcome of a mood loop's draw (defined with the loops' tables).
     struct MoodDraw;
+    // Expression timers cancelled together: the four of the mood changes
+    // (CallingIdealexpression, ToolCompletionExpression, Toolworkexpression,
+    // AfterShowerExpression), those and LoudCryexpression, or all six with
+    // LevelCompleteExpression.
+    enum TimerGroup { kLoopTimers = 4, kLoopAndCryTimers = 5, kAllExpressionTimers = 6 };
 
 private:
     void addBaby();
     void addSpots();
     void addElements();
     void runMoodLoop(const std::array<MoodDraw, 4>& draws, void (BathView::*loop)());
-    void cancelTimers(int count);
+    void cancelTimers(TimerGroup group);
 
     void squeezeDuck();
     bool& promptDue(int tool);

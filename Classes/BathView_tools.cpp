@@ -80,7 +80,7 @@ void BathView::touchBegan(kite::Vec2 point) {
     if (state_.phase == 2 && hits(*towelPanel_, point)) return pickUp(kTowel);
     if (state_.isLoudCrying) {
         state_.isLoudCrying = false;
-        cancelTimers(5);
+        cancelTimers(kLoopAndCryTimers);
         CallingIdealexpression();
         scheduleOnce(&BathView::LoudCryexpression, kLoudCrySeconds);
     }
@@ -115,7 +115,7 @@ void BathView::pickUp(int tool) {
         kite::audio().playEffect(kTools[tool].prompt);
     }
     if (tool == kShower) state_.showerEffectId = kite::audio().playEffect("LAtest_shower.m4a", true);
-    cancelTimers(5);
+    cancelTimers(kLoopAndCryTimers);
     if (tool == kSoap) {
         baby()->stopAllActions();
         baby()->setSlotsToSetupPose();
@@ -258,7 +258,7 @@ void BathView::praise() {
 }
 
 void BathView::completeSoapPhase() {
-    cancelTimers(6);
+    cancelTimers(kAllExpressionTimers);
     ToolCompletionExpression();
     state_.phase = 1;
     kite::audio().stopEffect(state_.soapRubEffectId);
@@ -271,7 +271,7 @@ void BathView::completeSoapPhase() {
 }
 
 void BathView::completeShowerPhase() {
-    cancelTimers(6);
+    cancelTimers(kAllExpressionTimers);
     state_.phase = 2;
     state_.activeTool = kNoTool;
     spray_->stopSystem();
@@ -289,7 +289,7 @@ void BathView::completeTowelPhase() {
     state_.activeTool = kNoTool;
     state_.phase = 3;
     sendBack(kTowel, true);
-    cancelTimers(6);
+    cancelTimers(kAllExpressionTimers);
     LevelCompleteExpression();
     state_.isHappy = true;
     toolCompleteParticles();
@@ -317,7 +317,7 @@ void BathView::putDown() {
     showSettingPanel();
     if (tool == kSoap) kite::audio().stopEffect(state_.soapRubEffectId);
     if (tool == kShower) kite::audio().stopEffect(state_.showerEffectId);
-    if (tool != kTowel) cancelTimers(6);
+    if (tool != kTowel) cancelTimers(kAllExpressionTimers);
     CallingIdealexpression();
     state_.activeTool = kNoTool;
     if (tool == kShower) spray_->stopSystem();

@@ -2,7 +2,6 @@
 // 76 spots on the baby's bones, the build sounds and timers, the baby's mood loops,
 // the neglect timeline and the timer rule.
 #include <fstream>
-#include <map>
 #include <set>
 
 #include <nlohmann/json.hpp>
@@ -10,6 +9,7 @@
 #include "SkeletonSprite.h"
 #include "bath_fixture.h"
 #include "core/menu.h"
+#include "core/random.h"
 #include "particles/particle_system.h"
 #include "skeleton/skeleton_node.h"
 
@@ -272,38 +272,99 @@ TEST_F(BathScene, TheBuildSpeaksReportsAndStartsTheIdleLoop) {
 
 // --- mood loops ---
 
-// Each draw of a loop sets one animation of its table and waits the table's time
-// before the next draw.
-TEST_F(BathScene, MoodLoopsDrawFromTheirTablesAndWaitTheirTime) {
-    start();
+// Every outcome r of a loop's draw (the first draw after a seed) sets its own row of
+// the table, the sad column before the end and the happy one after it, and waits that
+// row's time.
+TEST_F(BathScene, EachDrawOfAMoodLoopSetsItsRowAndWaitsItsTime) {
+    struct Row {
+        const char* sad;
+        const char* happy;
+        double wait;
+    };
     struct Loop {
         const char* what;
-        bool holdTool;
-        std::map<std::string, double> waits;  // animation -> seconds until the next draw
+        void (BathView::*run)();
+        Row rows[4];
     };
     const Loop loops[] = {
-        {"IdealExpression", false, {{"Sad_idle_2", 2.0}, {"Sad_idle_eyeblink", 2.0}}},
-        {"Toolworkexpression", true, {{"Sad_idle_eyeblink", 1.8}, {"Sad_idle_2", 1.7}}},
+        {"IdealExpression",
+         &BathView::IdealExpression,
+         {{"Sad_idle_2", "happy_idle", 2.0},
+          {"Sad_idle_2", "happy_idle_eyeblink", 2.0},
+          {"Sad_idle_2", "Sad_idle_2", 2.0},
+          {"Sad_idle_eyeblink", "Sad_idle_eyeblink", 2.0}}},
+        {"Toolworkexpression",
+         &BathView::Toolworkexpression,
+         {{"Sad_idle_eyeblink", "Sad_idle_eyeblink", 1.8},
+          {"Sad_idle_eyeblink", "happy_idle", 1.8},
+          {"Sad_idle_2", "happy_idle_eyeblink", 1.7},
+          {"Sad_idle_2", "Sad_idle_2", 1.7}}},
     };
-    for (const Loop& loop : loops) {
-        SCOPED_TRACE(loop.what);
-        if (loop.holdTool) pickUp(kSoap);
-        else down({700, 200});  // a held touch beside the tools keeps the neglect timer off
-        const std::vector<Stamped> sets =
-            only(timeline(30), "skeleton", "op", "set");
-        up();
-        seconds(0.3);
-        ASSERT_GT(sets.size(), 10u);
-        std::set<std::string> seen;
-        for (size_t i = 0; i + 1 < sets.size(); ++i) {
-            const std::string anim = sets[i].event.str("anim");
-            ASSERT_TRUE(loop.waits.contains(anim)) << anim;
-            seen.insert(anim);
-            EXPECT_NEAR(sets[i + 1].t - sets[i].t, loop.waits.at(anim), 0.02) << i;
-            EXPECT_FALSE(sets[i].event.integer("loop"));
-        }
-        EXPECT_EQ(seen.size(), 2u) << "both outcomes show over 30 s";
+    // A seed whose first draw modulo 4 is r, for each r.
+    uint64_t seedFor[4] = {};
+    for (uint64_t seed = 1, found = 0; found < 4; ++seed) {
+        const uint32_t r = kite::Random(seed).uniform(4);
+        if (seedFor[r] == 0) seedFor[r] = seed, ++found;
     }
+    auto draw = [&](const Loop& loop, uint32_t r) {
+        kite::random().seed(seedFor[r]);
+        trace->clear();
+        (bath()->*loop.run)();
+        std::string anim;
+        for (const kite::TraceEvent& e : events("skeleton")) {
+            if (e.str("op") != "set") continue;
+            anim = e.str("anim");
+            EXPECT_FALSE(e.integer("loop"));
+        }
+        return anim;
+    };
+    auto setsSoFar = [&] { return count("skeleton", "op", "set"); };
+
+    start();
+    down({700, 200});  // a held touch beside the tools keeps the neglect timer off
+    for (const Loop& loop : loops) {
+        for (uint32_t r = 0; r < 4; ++r) {
+            SCOPED_TRACE(std::string(loop.what) + " r " + std::to_string(r));
+            EXPECT_EQ(draw(loop, r), loop.rows[r].sad);
+            const double wait = secondsUntil([&] { return setsSoFar() == 2; }, 3);
+            EXPECT_NEAR(wait, loop.rows[r].wait, 1.0 / 60 + 1e-6);
+        }
+    }
+    up();
+
+    soapEverything();
+    showerEverything();
+    workUntilDone(kTowel);
+    ASSERT_TRUE(state().isHappy);
+    for (const Loop& loop : loops)
+        for (uint32_t r = 0; r < 4; ++r)
+            EXPECT_EQ(draw(loop, r), loop.rows[r].happy) << loop.what << " r " << r;
+}
+
+// After the shower phase the baby is pleased for a moment, then sighs at 1.5 s.
+TEST_F(BathScene, AfterTheShowerTheBabyIsPleasedThenSighsAfterOneAndAHalfSeconds) {
+    start();
+    soapEverything();
+    workUntilDone(kShower);
+    ASSERT_EQ(state().phase, 2);
+    std::vector<std::string> ops;
+    for (const kite::TraceEvent& e : events("skeleton"))
+        ops.push_back(e.str("op") + " " + e.str("anim") + " " + std::to_string(e.integer("loop")));
+    ASSERT_GE(ops.size(), 3u);
+    EXPECT_EQ(std::vector<std::string>(ops.end() - 3, ops.end()),
+              (std::vector<std::string>{"empty  0", "queue happy_idle 0",
+                                        "queue Sad_idle_eyeblink 1"}));
+
+    // One frame has passed since the completing move.
+    const std::vector<Stamped> t = timeline(2);
+    std::vector<std::string> later;
+    for (const Stamped& s : t) {
+        if (s.event.kind != "skeleton") continue;
+        EXPECT_NEAR(s.t + 1.0 / 60, 1.5, 1.0 / 60 + 1e-6) << s.event.str("op");
+        later.push_back(s.event.str("op") + " " + s.event.str("anim"));
+    }
+    EXPECT_EQ(later, (std::vector<std::string>{"empty ", "setup_pose all",
+                                               "queue Sad_idle_eyeblink"}));
 }
 
 // --- neglect ---

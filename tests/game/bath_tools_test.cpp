@@ -100,15 +100,14 @@ TEST_F(BathTools, TheDuckSqueaksOnlyWhenItHasStoppedBouncing) {
     EXPECT_EQ(played("duck toy.mp3"), 1);
     EXPECT_FALSE(state().duckReady);
     seconds(0.5);
-    tap(centre(*bath()->duck()));
+    tap(duck);
     EXPECT_EQ(played("duck toy.mp3"), 1);  // still bouncing
     seconds(0.6);
     EXPECT_TRUE(state().duckReady);
     EXPECT_NEAR(bath()->duck()->scaleX(), 1.0f, 1e-4);
-    tap(centre(*bath()->duck()));
+    tap(duck);
     EXPECT_EQ(played("duck toy.mp3"), 2);
     EXPECT_EQ(state().activeTool, kNoTool);
-    (void)duck;
 }
 
 // --- the soap ---
