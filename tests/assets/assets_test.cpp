@@ -332,10 +332,15 @@ struct Ink {
 };
 
 template <class Rule>
-Ink ink(const kite::Texture& t, Rule rule) {
-    Ink k{t.width, t.height, std::vector<uint8_t>(size_t(t.width) * t.height)};
-    for (size_t i = 0; i < k.on.size(); ++i) k.on[i] = rule(&t.pixels[i * 4]) ? 1 : 0;
+Ink ink(int w, int h, const std::vector<uint8_t>& rgba, Rule rule) {
+    Ink k{w, h, std::vector<uint8_t>(size_t(w) * h)};
+    for (size_t i = 0; i < k.on.size(); ++i) k.on[i] = rule(&rgba[i * 4]) ? 1 : 0;
     return k;
+}
+
+template <class Rule>
+Ink ink(const kite::Texture& t, Rule rule) {
+    return ink(t.width, t.height, t.pixels, rule);
 }
 
 // Regions of clear pixels that do not reach the border (the areas a flood fill can
@@ -399,22 +404,31 @@ TEST(AssetsPaint, EnclosedRegionsIgnoreAnOpenShapeAndCountClosedOnes) {
 
 const auto kVisible = [](const uint8_t* px) { return px[3] >= 128; };
 
-TEST_F(Assets, PaintPagesAreTenClosedBlackOutlinesOnClear) {
+// Paint pages: black outlines (any alpha) on pixels that are clear and white. A paint
+// bucket compares r, g and b only and stops at black, so it fills the white areas the
+// outlines close; the file's own (straight, not premultiplied) colours are what it sees.
+TEST_F(Assets, PaintPagesAreTenClosedBlackOutlinesOnClearWhite) {
     Problems p;
     std::vector<std::vector<uint8_t>> masks;
     for (int n = 1; n <= 10; ++n) {
         const std::string name = "Paint_Page_" + std::to_string(n) + ".png";
-        const auto tex = kite::TextureCache::instance().get(name);
-        ASSERT_FALSE(tex->empty()) << name;
-        size_t coloured = 0;
-        for (size_t i = 0; i < tex->pixels.size(); i += 4)
-            if (tex->pixels[i + 3] > 0 &&
-                (tex->pixels[i] > 8 || tex->pixels[i + 1] > 8 || tex->pixels[i + 2] > 8))
-                ++coloured;
-        if (coloured) p.add(name + ": " + std::to_string(coloured) + " pixels that are not black");
-        const Ink lines = ink(*tex, kVisible);
+        kite::PngImage page;
+        ASSERT_TRUE(kite::readPng(asset(name), page)) << name;
+        size_t grey = 0, dark = 0;
+        for (size_t i = 0; i < page.rgba.size(); i += 4) {
+            const uint8_t* px = &page.rgba[i];
+            const bool white = px[0] == 255 && px[1] == 255 && px[2] == 255,
+                       black = px[0] <= 8 && px[1] <= 8 && px[2] <= 8;
+            grey += px[3] > 0 && !black;
+            dark += px[3] == 0 && !white;
+        }
+        if (grey) p.add(name + ": " + std::to_string(grey) + " visible pixels that are not black");
+        if (dark) p.add(name + ": " + std::to_string(dark) + " clear pixels that are not white");
+        const Ink lines = ink(page.width, page.height, page.rgba, [](const uint8_t* px) {
+            return !(px[0] == 255 && px[1] == 255 && px[2] == 255);
+        });
         int closed = 0;
-        for (const auto& a : enclosedRegions(lines)) closed += a.size >= 200;
+        for (const auto& area : enclosedRegions(lines)) closed += area.size >= 200;
         if (closed < 5)
             p.add(name + ": only " + std::to_string(closed) + " closed areas to colour");
         for (size_t m = 0; m < masks.size(); ++m)

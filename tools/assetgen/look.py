@@ -11,6 +11,7 @@ rig code converts to the skeleton's y-up space itself.
 import math
 import os
 
+import numpy as np
 from PIL import Image, ImageChops, ImageDraw, ImageFilter, ImageFont
 
 
@@ -60,6 +61,8 @@ def alpha(c, a):
 
 class Canvas:
     """A transparent (or filled) picture of w x h pixels drawn at SUPER scale."""
+
+    clear_rgb = None   # colour kept in fully clear pixels of the saved picture (None: black)
 
     def __init__(self, w, h, bg=None, ss=None):
         self.w, self.h = int(w), int(h)
@@ -224,7 +227,12 @@ class Canvas:
         self.img.alpha_composite(layer)
 
     def final(self):
-        return self.img.resize((self.w, self.h), Image.LANCZOS)
+        img = self.img.resize((self.w, self.h), Image.LANCZOS)
+        if self.clear_rgb is not None:
+            px = np.array(img)
+            px[px[..., 3] == 0, :3] = self.clear_rgb
+            img = Image.fromarray(px, 'RGBA')
+        return img
 
     def save(self, path):
         save_png(self.final(), path)

@@ -162,6 +162,9 @@ PAGES = [page_house, page_flower, page_fish, page_cat, page_car, page_sun, page_
 
 
 def page(c, n):
+    """Clear pixels are stored as transparent white: a paint bucket that compares
+    colours without alpha then sees white areas bounded by black outlines."""
+    c.clear_rgb = (255, 255, 255)
     PAGES[n - 1](c)
 
 
