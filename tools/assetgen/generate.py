@@ -79,12 +79,14 @@ def main():
             pending.append((j.cost, jid, key))
     pending.sort(key=lambda t: -t[0])
     tasks = [(out, jid, key) for _, jid, key in pending]
-    failed = []
+    failed, times = [], []
     if tasks:
         with multiprocessing.get_context('fork').Pool(max(1, a.jobs)) as pool:
             for res in pool.imap_unordered(_safe_run, tasks):
                 if res[1] is None:
                     failed.append(res)
+                else:
+                    times.append((res[1], res[0]))
     if failed:
         for jid, _, err in failed:
             print('assetgen: %s failed: %s' % (jid, err), file=sys.stderr)
@@ -94,8 +96,10 @@ def main():
         import preview
         contact_sheet.make(out, a.review, registry.PICTURES)
         preview.make_all(out, a.review)
-    print('assetgen: %d of %d jobs run with %d workers in %.1f s' %
-          (len(tasks), len(registry.JOBS), a.jobs, time.time() - t0))
+    print('assetgen: %d of %d jobs run with %d workers in %.1f s (%.1f s of work)' %
+          (len(tasks), len(registry.JOBS), a.jobs, time.time() - t0, sum(t for t, _ in times)))
+    if times:
+        print('assetgen: slowest: ' + ', '.join('%s %.1f s' % (j, t) for t, j in sorted(times, reverse=True)[:4]))
     if a.touch:
         with open(a.touch, 'w') as f:
             f.write('done\n')
