@@ -10,6 +10,17 @@ namespace {
 
 using BathPlay = BathTest;
 
+// The effects started and the stop-alls, as "file loop" and "stopall", in order.
+std::vector<std::string> effectStarts(const std::vector<kite::TraceEvent>& sounds) {
+    std::vector<std::string> out;
+    for (const kite::TraceEvent& e : sounds) {
+        if (e.str("op") == "stopall") out.push_back("stopall");
+        if (e.str("op") == "effect")
+            out.push_back(e.str("file") + " " + std::to_string(e.integer("loop")));
+    }
+    return out;
+}
+
 TEST_F(BathPlay, SoapShowerAndTowelByTouchesEndInTheSelectionScreenWithCareOpen) {
     start();
     // Soap: foam shows on every foam spot, every dust spot goes.
@@ -36,7 +47,17 @@ TEST_F(BathPlay, SoapShowerAndTowelByTouchesEndInTheSelectionScreenWithCareOpen)
     ASSERT_EQ(state().phase, 3);
     EXPECT_EQ(state().activeTool, kNoTool);
     EXPECT_TRUE(state().isHappy);
-    EXPECT_EQ(played("final happy.mp3"), 2);  // the happy loop, cut by the stop-all, then once
+    // The pick-up with its prompt, the wiping, then the happy loop, cut by the stop-all
+    // of the completion, and the praise with the happy sound once.
+    const std::vector<std::string> heard = effectStarts(events("sound"));
+    ASSERT_GE(heard.size(), 9u);
+    EXPECT_EQ(std::vector<std::string>(heard.begin(), heard.begin() + 3),
+              (std::vector<std::string>{"stopall", "bathtap button.mp3 0",
+                                        "bath_wipe the baby .mp3 0"}));
+    EXPECT_EQ(std::vector<std::string>(heard.end() - 6, heard.end()),
+              (std::vector<std::string>{"stopall", "final happy.mp3 1", "stopall",
+                                        "SFX_sparcle tap.mp3 0", "gardenview good job .mp3 0",
+                                        "final happy.mp3 0"}));
     EXPECT_EQ(played("gardenview good job .mp3"), 1);
     EXPECT_FALSE(bath()->isTouchEnabled());
     EXPECT_EQ(bath()->baby()->currentAnimation(0), "happy_idle_eyeblink");
@@ -44,6 +65,7 @@ TEST_F(BathPlay, SoapShowerAndTowelByTouchesEndInTheSelectionScreenWithCareOpen)
     // One frame has passed since the completing move.
     const double chime = 1.0 / 60 + secondsUntil([&] { return played("Chaimes_EF 1.mp3") > 0; }, 4);
     EXPECT_NEAR(chime, 3.0, 0.02);
+    EXPECT_EQ(effectStarts(events("sound")).back(), "Chaimes_EF 1.mp3 1");
     // Each phase's sparkles at (488, 560), then the finale's at the top centre.
     std::vector<std::string> particles;
     for (const kite::TraceEvent& e : events("particle"))

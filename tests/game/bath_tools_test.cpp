@@ -1,5 +1,5 @@
 // bath_tools_test.cpp - the bath's tools: picking up and refusing, what each move
-// does to the spots, the rub sound's pace, the shower clamp, the towel sound, phase
+// does to the spots, the rub sound's pace, the shower clamp and each spray probe, the towel sound, phase
 // completion in the middle of a drag, putting a tool back, the duck and the loud
 // crying of the towel phase.
 #include <algorithm>
@@ -206,6 +206,53 @@ TEST_F(BathTools, TheShowerStopsAtX560WhileItsHeightFollowsTheFinger) {
     EXPECT_NEAR(p1.origin.x, 800 - 200 - anchorOffset.x, 0.01f);
     EXPECT_NEAR(p1.origin.y, 600 + 200 - anchorOffset.y, 0.01f);
     EXPECT_EQ(p1.size, (kite::Size{5, 5}));
+}
+
+// Probe 2 alone washes foam (logged "img_dummy2") and wets drops (without the
+// "cclog of" line, which belongs to probe 1).
+TEST_F(BathTools, TheSecondSprayProbeWashesAndWetsOnItsOwn) {
+    start();
+    soapEverything();
+    pickUp(kShower);
+    move({700, 400});
+    // Probe 1 keeps a fixed offset from probe 2; find a foam spot and a drop whose
+    // squares probe 2 can reach while probe 1 hits no spot at all.
+    const Vec2 held = bath()->handTool(kShower)->position();
+    const Vec2 p1 = bath()->probeArea(1).origin;
+    const Vec2 p2 = bath()->probeArea(2).origin;
+    auto probe1Free = [&](const BathSpot& target) {
+        const Vec2 c = centreOf(target);
+        const kite::Rect probe1{{c.x - 2.5f + p1.x - p2.x, c.y - 2.5f + p1.y - p2.y}, {5, 5}};
+        auto hit = [&](const BathSpot& s) { return probe1.intersects(s.square); };
+        return std::none_of(bath()->foam().begin(), bath()->foam().end(), hit) &&
+               std::none_of(bath()->drops().begin(), bath()->drops().end(), hit);
+    };
+    auto pick = [&](const auto& spots) {
+        for (size_t i = 0; i < spots.size(); ++i)
+            if (probe1Free(spots[i]) && centreOf(spots[i]).x - (p2.x - held.x) >= 560) return i;
+        return spots.size();
+    };
+    const size_t foam = pick(bath()->foam());
+    const size_t drop = pick(bath()->drops());
+    ASSERT_LT(foam, static_cast<size_t>(kFoamCount));
+    ASSERT_LT(drop, static_cast<size_t>(kDropCount));
+
+    // Each move logs "shower", then "img_dummy2" for each foam spot under probe 2
+    // (foam squares overlap, so there may be several) and nothing for the drops.
+    for (const BathSpot* spot : {&bath()->foam()[foam], &bath()->drops()[drop]}) {
+        const bool onFoam = spot == &bath()->foam()[foam];
+        const size_t before = logLines().size();
+        const Vec2 at = centreOf(*spot);
+        move({at.x - 2.5f - (p2.x - held.x), at.y - 2.5f - (p2.y - held.y)});
+        const std::vector<std::string> all = logLines();
+        const std::vector<std::string> lines(all.begin() + static_cast<long>(before), all.end());
+        ASSERT_GE(lines.size(), onFoam ? 2u : 1u);
+        EXPECT_EQ(lines[0], "shower");
+        EXPECT_TRUE(std::all_of(lines.begin() + 1, lines.end(),
+                                [](const std::string& l) { return l == "img_dummy2"; }));
+    }
+    EXPECT_FALSE(state().foamShown[foam]);
+    EXPECT_TRUE(state().dropShown[drop]);
 }
 
 TEST_F(BathTools, TheShowerPhaseNeedsNoFoamAndEveryDropAtTheSameMove) {
