@@ -1,7 +1,7 @@
 // bath_tools_test.cpp - the bath's tools: picking up and refusing, what each move
-// does to the spots, the rub sound's pace, the shower clamp and each spray probe, the towel sound, phase
-// completion in the middle of a drag, putting a tool back, the duck and the loud
-// crying of the towel phase.
+// does to the spots, the rub sound's pace, the shower clamp and each spray probe,
+// the towel sound, phase completion in the middle of a drag, putting a tool back,
+// the duck and the loud crying of the towel phase.
 #include <algorithm>
 
 #include "bath_fixture.h"
