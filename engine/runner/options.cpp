@@ -73,6 +73,7 @@ std::string parseStoreSetting(std::string_view text, StoreSetting& out) {
     if (eq == 0 || eq == std::string_view::npos || colon == std::string_view::npos)
         return quoted(text) + " is not KEY=TYPE:VALUE";
     out.key = text.substr(0, eq);
+    out.text = text;
     const std::string_view type = text.substr(eq + 1, colon - eq - 1);
     const std::string_view value = text.substr(colon + 1);
     if (type == "bool") {

@@ -18,6 +18,7 @@ namespace kite::runner {
 struct StoreSetting {
     std::string key;
     std::variant<bool, int, float> value;
+    std::string text;  // KEY=TYPE:VALUE as given
 };
 
 struct Options {

@@ -53,17 +53,7 @@ bool readScript(const std::string& path, std::string& text, std::string* error) 
 std::string replayHeader(const Options& o) {
     std::string line = std::string("replay: ") + kProgram + " --headless --seed " + std::to_string(o.seed);
     if (!o.scene.empty()) line += " --scene " + o.scene;
-    for (const StoreSetting& s : o.sets) {
-        std::visit(
-            [&](auto v) {
-                using T = decltype(v);
-                line += " --set " + s.key + "=";
-                if constexpr (std::is_same_v<T, bool>) line += v ? "bool:true" : "bool:false";
-                else if constexpr (std::is_same_v<T, int>) line += "int:" + std::to_string(v);
-                else line += "float:" + std::to_string(v);
-            },
-            s.value);
-    }
+    for (const StoreSetting& s : o.sets) line += " --set " + s.text;
     line += " --script FILE";
     if (!o.store.empty() || !o.headless)
         line += "\nthe run started from the store " + (o.store.empty() ? std::string("of the user") : o.store) +

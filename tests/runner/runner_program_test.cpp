@@ -172,11 +172,16 @@ TEST_F(Program, SameSeedSameTraceOtherSeedAnother) {
 }
 
 TEST_F(Program, RecordingReplaysToTheSameTrace) {
-    const Result original = run({"--headless", "--seed", "9", "--monkey", "250", "--seconds", "1.5", "--record",
-                                 path("recorded.txt"), "--trace", path("original.jsonl")});
+    const Result original = run({"--headless", "--seed", "9", "--set", "Scale_Ratio=float:1e-7", "--monkey", "250",
+                                 "--seconds", "1.5", "--record", path("recorded.txt"), "--trace",
+                                 path("original.jsonl")});
     ASSERT_EQ(original.status, 0) << original.err;
-    const Result replay = run({"--headless", "--seed", "9", "--script", path("recorded.txt"), "--trace",
-                               path("replay.jsonl")});
+    // The recording starts with the command line that replays it.
+    EXPECT_EQ(readAll(path("recorded.txt"))
+                  .rfind("# replay: tindlewick --headless --seed 9 --set Scale_Ratio=float:1e-7 --script FILE\n", 0),
+              0u);
+    const Result replay = run({"--headless", "--seed", "9", "--set", "Scale_Ratio=float:1e-7", "--script",
+                               path("recorded.txt"), "--trace", path("replay.jsonl")});
     ASSERT_EQ(replay.status, 0) << replay.err;
     const std::string a = readAll(path("original.jsonl")), b = readAll(path("replay.jsonl"));
     EXPECT_GT(parseLines(a).size(), 50u);

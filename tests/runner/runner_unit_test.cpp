@@ -80,6 +80,7 @@ TEST(Options, FullHeadlessCommandLine) {
     EXPECT_EQ(std::get<int>(o.sets[0].value), 5);
     EXPECT_EQ(std::get<bool>(o.sets[1].value), false);
     EXPECT_FLOAT_EQ(std::get<float>(o.sets[2].value), 0.75f);
+    EXPECT_EQ(o.sets[2].text, "Scale_Ratio=float:0.75");  // for the replay line of a recording
 }
 
 TEST(Options, BadCommandLinesNameTheProblem) {
