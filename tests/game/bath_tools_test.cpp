@@ -56,6 +56,11 @@ TEST_F(BathTools, TheShowerLoopsItsSoundAndSprayWhileHeld) {
     const std::vector<int64_t> loop = idsOf("LAtest_shower.m4a");
     ASSERT_EQ(loop.size(), 1u);
     EXPECT_EQ(bath()->state().showerEffectId, static_cast<uint32_t>(loop[0]));
+    for (const kite::TraceEvent& e : events("sound")) {
+        if (e.str("file") == "LAtest_shower.m4a") {
+            EXPECT_TRUE(e.integer("loop"));
+        }
+    }
     kite::ParticleSystem* spray = bath()->showerSpray();
     EXPECT_TRUE(spray->isActive());
     EXPECT_EQ(spray->position(), (Vec2{at.x - 80, at.y + 100}));
