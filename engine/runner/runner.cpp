@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <iostream>
 #include <iterator>
 #include <stdexcept>
@@ -63,6 +64,9 @@ std::string replayHeader(const Options& o) {
 
 // Returns 0 or the exit status of the first problem.
 int prepare(const Options& o, const GameHooks& hooks, const FrameClock& clock, Prepared& out) {
+    // A mistyped folder would run the whole game on missing pictures and sounds.
+    if (std::error_code ec; !o.assets.empty() && !std::filesystem::is_directory(o.assets, ec))
+        return complain(kExitUsage, "--assets: no folder \"" + o.assets + "\"");
     if (!o.scene.empty() && hooks.screenNames) {
         const std::vector<std::string> names = hooks.screenNames();
         if (std::find(names.begin(), names.end(), o.scene) == names.end())

@@ -138,6 +138,7 @@ TEST_F(Program, BadCommandLinesAndScriptsStopBeforeRunning) {
         {{"--headless", "--seed", "x"}, "", "--seed: \"x\""},
         {{"--headless", "--set", "openLevelNo=long:3"}, "", "unknown type \"long\""},
         {{"--headless", "--scene", "NoSuchView"}, "", "no screen named \"NoSuchView\""},
+        {{"--headless", "--assets", "no/such/folder"}, "", "--assets: no folder \"no/such/folder\""},
         {{"--headless", "--script", "missing.txt"}, "", "cannot read missing.txt"},
         {{"--headless"}, "wait 1\nfly 3 4\n", "line 2: unknown command \"fly\""},
         {{"--headless"}, "tap 100\n", "line 1: tap needs X Y"},
