@@ -172,6 +172,22 @@ TEST_F(Program, SameSeedSameTraceOtherSeedAnother) {
     EXPECT_NE(a, monkeyTrace("5", "c.jsonl"));
 }
 
+TEST_F(Program, DrawingDoesNotChangeWhatHappens) {
+    // The window draws every refresh, a headless run only with --render: a recording
+    // made in one must replay the same in the other.
+    const auto monkeyTrace = [&](std::vector<std::string> extra, const std::string& name) {
+        std::vector<std::string> args = {"--headless", "--seed", "4", "--scene", "BathView", "--monkey", "40",
+                                         "--trace", path(name)};
+        args.insert(args.end(), extra.begin(), extra.end());
+        const Result r = run(args);
+        EXPECT_EQ(r.status, 0) << r.err;
+        return readAll(path(name));
+    };
+    const std::string plain = monkeyTrace({}, "plain.jsonl");
+    EXPECT_GT(parseLines(plain).size(), 50u);
+    EXPECT_EQ(plain, monkeyTrace({"--render"}, "drawn.jsonl"));
+}
+
 TEST_F(Program, RecordingReplaysToTheSameTrace) {
     const Result original = run({"--headless", "--seed", "9", "--set", "Scale_Ratio=float:1e-7", "--monkey", "250",
                                  "--seconds", "1.5", "--record", path("recorded.txt"), "--trace",
