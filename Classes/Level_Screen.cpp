@@ -43,10 +43,6 @@ constexpr std::array<ButtonPlace, 8> kButtons = {{
 constexpr int kPaintActivity = 6;
 constexpr const char* kClick = "Other button.mp3";
 
-kite::Action* bounceTo(float seconds, kite::Vec2 design) {
-    return kite::EaseBounceOut::create(kite::MoveTo::create(seconds, designPoint(design.x, design.y)));
-}
-
 void showTitleScreen() { kite::Director::instance().replaceScene(Main_Screen::scene()); }
 
 }  // namespace
@@ -91,9 +87,11 @@ void Level_Screen::showLocks() {
 }
 
 void Level_Screen::welcomeMove() {
-    for (size_t i = 0; i < kButtons.size(); ++i)
-        buttons_[i]->runAction(bounceTo(kButtons[i].seconds, kButtons[i].final));
-    backButton_->runAction(bounceTo(0.6f, {76, 697}));
+    for (size_t i = 0; i < kButtons.size(); ++i) {
+        const ButtonPlace& place = kButtons[i];
+        buttons_[i]->runAction(bounceTo(place.seconds, place.final.x, place.final.y));
+    }
+    backButton_->runAction(bounceTo(0.6f, 76, 697));
 }
 
 void Level_Screen::pollZoom() { pollViewZoom(*this); }
@@ -101,8 +99,7 @@ void Level_Screen::pollZoom() { pollViewZoom(*this); }
 void Level_Screen::touchBegan(kite::Vec2 point) {
     if (hits(*backButton_, point)) {
         kite::audio().playEffect(kClick);
-        backButton_->runAction(kite::Sequence::create(kite::ScaleTo::create(0.1f, designScale(0.5f)),
-                                                      kite::ScaleTo::create(0.1f, designScale(1))));
+        backButton_->runAction(pressPulse());
         showTitleScreen();
         return;
     }

@@ -24,20 +24,15 @@ namespace {
 constexpr const char* kSpokenTitle = "tindlewick.mp3";
 constexpr const char* kClick = "Other button.mp3";
 
-// One shrink-and-grow pulse of a button (0.1 s each way).
-kite::Action* pulse() {
-    return kite::Sequence::create(kite::ScaleTo::create(0.1f, designScale(0.5f)),
-                                  kite::ScaleTo::create(0.1f, designScale(1.0f)));
-}
-
 kite::Action* forever(kite::Action* steps) { return kite::RepeatForever::create(steps); }
 
-kite::Action* bounceTo(float seconds, float x, float y) {
-    return kite::EaseBounceOut::create(kite::MoveTo::create(seconds, designPoint(x, y)));
+kite::Action* moveTo(float seconds, float x, float y) {
+    return kite::MoveTo::create(seconds, designPoint(x, y));
 }
 
-kite::Action* jumpInPlace(float seconds, float height, int jumps) {
-    return kite::JumpBy::create(seconds, {0, 0}, height * POSY(), jumps);
+// The buttons slide in while their idle loop already makes them hop.
+kite::Action* slideIn(float seconds, float x, float y) {
+    return addedMotion(bounceTo(seconds, x, y));
 }
 
 }  // namespace
@@ -70,21 +65,9 @@ bool Main_Screen::init() {
     decideLanguage();
     setBackKeyEnabled(true);
     setTouchEnabled(true);
-    demoClass::setMultiTouchOn(false);
-    demoClass::Show_Banner();
-    demoClass::ZeltPromotion_ShowMoreButton();
-    demoClass::ZeltPromotion_ShowHomeScreenPopup(true);
-
-    sky_ = addSprite(*this, "sky.png", 512, 384, 1, fullScale());
-    ground_ = addSprite(*this, "bg.png", 512, 384, 3, fullScale());
-    shadow_ = addSprite(*this, "baby-shadow.png", 427, 294, 3, uniformScale(1.5f));
-    addMusicButton();
-    kite::audio().setBackgroundMusicVolume(screenMusicVolume());
-
-    decideLanguage();
-    title_ = addSprite(*this, titlePictureFor(LanguageID), 761, 1500, 4, fullScale());
-    title_->runAction(bounceTo(1.5f, 761, 463));
-
+    showHostItems();
+    addBackdrop();
+    addTitle();
     addToys();
     addPlayButton();
     startClouds(*this);
@@ -96,44 +79,68 @@ bool Main_Screen::init() {
     return true;
 }
 
+// Single touch, the banner, the promotion's more-button and its home-screen pop-up.
+void Main_Screen::showHostItems() {
+    demoClass::setMultiTouchOn(false);
+    demoClass::Show_Banner();
+    demoClass::ZeltPromotion_ShowMoreButton();
+    demoClass::ZeltPromotion_ShowHomeScreenPopup(true);
+}
+
+// Sky, ground, the baby's shadow and the music button, with the music at its volume.
+void Main_Screen::addBackdrop() {
+    sky_ = addSprite(*this, "sky.png", 512, 384, 1, fullScale());
+    ground_ = addSprite(*this, "bg.png", 512, 384, 3, fullScale());
+    shadow_ = addSprite(*this, "baby-shadow.png", 427, 294, 3, uniformScale(1.5f));
+    addMusicButton();
+    kite::audio().setBackgroundMusicVolume(screenMusicVolume());
+}
+
+// The language is decided again right before its title picture drops in.
+void Main_Screen::addTitle() {
+    decideLanguage();
+    title_ = addSprite(*this, titlePictureFor(LanguageID), 761, 1500, 4, fullScale());
+    title_->runAction(bounceTo(1.5f, 761, 463));
+}
+
 void Main_Screen::addMusicButton() {
     musicButton_ = addSprite(*this, music == 1 ? "sound-on.png" : "sound-off.png", 1200, 152, 3,
                              uniformScale(1));
-    musicButton_->runAction(bounceTo(4, 877, 152));
+    musicButton_->runAction(slideIn(4, 877, 152));
     musicButton_->runAction(forever(kite::Sequence::create(
-        pulse(), jumpInPlace(2, 10, 2), kite::DelayTime::create(3))));
+        pressPulse(), jumpInPlace(2, 10, 2), kite::DelayTime::create(3))));
 }
 
 void Main_Screen::addToys() {
     toy_ = addSprite(*this, "toy.png", 987, 270, 3, fullScale());
-    toy_->runAction(forever(kite::Sequence::create(jumpInPlace(2, 30, 3), kite::DelayTime::create(3))));
+    toy_->runAction(
+        forever(kite::Sequence::create(jumpInPlace(2, 30, 3), kite::DelayTime::create(3))));
 
+    // The car waits where it starts, drives left, turns round and comes back.
     toyCar_ = addSprite(*this, "toy1.png", 1000, 100, 3, fullScale());
     toyCar_->runAction(forever(kite::Sequence::create(
-        kite::MoveTo::create(8, designPoint(1000, 100)), kite::MoveTo::create(8, designPoint(75, 106)),
-        kite::FlipX::create(true), kite::MoveTo::create(8, designPoint(550, 229)),
-        kite::MoveTo::create(8, designPoint(973, 94)), kite::FlipX::create(false),
-        kite::DelayTime::create(0.5f))));
+        moveTo(8, 1000, 100), moveTo(8, 75, 106), kite::FlipX::create(true), moveTo(8, 550, 229),
+        moveTo(8, 973, 94), kite::FlipX::create(false), kite::DelayTime::create(0.5f))));
 
     secondToy_ = addSprite(*this, "toy-2.png", 19, 195, 3, fullScale());
     gift_ = addSprite(*this, "gift.png", 186, 163, 3, fullScale());
 
     balloons_ = addSprite(*this, "balloons.png", 904, 535, 3, fullScale());
-    balloons_->runAction(forever(kite::Sequence::create(
-        kite::MoveTo::create(2, designPoint(895, 535)), kite::MoveTo::create(2, designPoint(915, 535)))));
+    balloons_->runAction(
+        forever(kite::Sequence::create(moveTo(2, 895, 535), moveTo(2, 915, 535))));
 
     // The single balloon's start is left at the origin; its loop brings it in.
     balloon_ = addSprite(*this, "balloon2.png", 0, 0, 2, fullScale());
     balloon_->runAction(forever(kite::Sequence::create(
-        kite::MoveTo::create(8, designPoint(171, 467)), kite::MoveTo::create(8, designPoint(178, 800)),
-        kite::Place::create(designPoint(178, 261)))));
+        moveTo(8, 171, 467), moveTo(8, 178, 800), kite::Place::create(designPoint(178, 261)))));
 }
 
 void Main_Screen::addPlayButton() {
     playButton_ = addSprite(*this, "play.png", 1200, 178, 3, uniformScale(1));
-    playButton_->runAction(bounceTo(3, 699, 178));
-    playButton_->runAction(forever(kite::Sequence::create(
-        kite::RotateTo::create(2, 10), kite::RotateTo::create(2, -10), kite::RotateTo::create(0.1f, 0))));
+    playButton_->runAction(slideIn(3, 699, 178));
+    playButton_->runAction(forever(kite::Sequence::create(kite::RotateTo::create(2, 10),
+                                                          kite::RotateTo::create(2, -10),
+                                                          kite::RotateTo::create(0.1f, 0))));
 }
 
 void Main_Screen::addBaby() {
@@ -166,7 +173,7 @@ void Main_Screen::touchBegan(kite::Vec2 point) {
 }
 
 void Main_Screen::toggleMusic() {
-    musicButton_->runAction(pulse());
+    musicButton_->runAction(pressPulse());
     if (music == 1) {
         musicButton_->setTexture("sound-off.png");
         music = 0;
@@ -191,7 +198,7 @@ void Main_Screen::pressPlay() {
     const kite::Vec2 at = playButton_->position() + kite::Vec2{0, 40 * POSY()};
     spawnParticles(*this, "Dirt_Clining_Particals.plist", at, 10);
     setTouchEnabled(false);
-    playButton_->runAction(kite::Sequence::create(pulse(), jumpInPlace(1, 7, 2)));
+    playButton_->runAction(kite::Sequence::create(pressPulse(), jumpInPlace(1, 7, 2)));
     kite::audio().playEffect("play button.mp3");
     scheduleOnce(&Main_Screen::openSelection, 1.3f);
 }

@@ -37,6 +37,9 @@ protected:
     void touchBegan(kite::Vec2 point) override;
 
 private:
+    void showHostItems();
+    void addBackdrop();
+    void addTitle();
     void addMusicButton();
     void addToys();
     void addPlayButton();

@@ -1,4 +1,5 @@
-// effects.h - particle bursts and skeleton animations as the menu screens use them.
+// effects.h - particle bursts, skeleton animations and button motions of the menu
+// screens.
 //
 // spawnParticles() adds a particle system made from a plist file, scaled by
 // (POSX, POSY); it runs until its scene is destroyed. addSkeleton() adds a
@@ -6,7 +7,12 @@
 // position; playOnceThenLoop() empties track 0 and queues a one-shot animation with
 // a looping one behind it, so the one-shot starts at once.
 //
-// Depends on: the engine's particle and skeleton nodes, layout.h.
+// Motions: the engine's moves and jumps set the position outright, so a jump that
+// starts while a node slides would hold the node still until it lands. addedMotion()
+// runs a move or jump so that it adds its own displacement to whatever else moves
+// the node meanwhile; the title's buttons use it to hop while they slide in.
+//
+// Depends on: the engine's particle and skeleton nodes and actions, layout.h.
 #pragma once
 
 #include <string>
@@ -14,8 +20,9 @@
 #include "core/types.h"
 
 namespace kite {
+class Action;
 class Node;
-}
+}  // namespace kite
 
 // `position` is in the parent's space.
 kite::Node* spawnParticles(kite::Node& parent, const std::string& file, kite::Vec2 position,
@@ -24,3 +31,12 @@ kite::Node* spawnParticles(kite::Node& parent, const std::string& file, kite::Ve
 kite::Node* addSkeleton(kite::Node& parent, const std::string& json, const std::string& atlas,
                         float x, float y, int z, float scale);
 void playOnceThenLoop(kite::Node* skeleton, const char* once, const char* loop);
+
+// `motion` (a move or jump, eased or not) adding to the node's other motions.
+kite::Action* addedMotion(kite::Action* motion);
+// Move to design position (x, y) in `seconds` with a bounce-out ease.
+kite::Action* bounceTo(float seconds, float x, float y);
+// Jumps on the spot (`height` in design units), adding to a move that runs meanwhile.
+kite::Action* jumpInPlace(float seconds, float height, int jumps);
+// A button press: scale to 0.5 u and back to 1 u, 0.1 s each way.
+kite::Action* pressPulse();

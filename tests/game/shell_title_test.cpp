@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "Main_Screen.h"
+#include "core/actions.h"
 #include "core/random.h"
 #include "globals.h"
 #include "scene_registry.h"
@@ -75,6 +76,29 @@ TEST_F(Title, IdleMotionFollowsItsPaths) {
         EXPECT_NEAR(node->position().x, s.x, s.tolerance);
         EXPECT_NEAR(node->position().y, s.y, s.tolerance);
     }
+}
+
+TEST_F(Title, MusicButtonHopsWhileItSlidesIn) {
+    show("Main_Screen");
+    // The slide (4 s, bounce-out from 1200 to 877) and the idle loop's first hop (two
+    // jumps of 10 from 0.2 s to 2.2 s) both move the button: neither holds it still.
+    struct Sample {
+        double at;
+        float lift;
+    };
+    const Sample samples[] = {{0.7, 10}, {1.2, 0}, {1.7, 10}, {2.2, 0}, {3.0, 0}};
+    double done = 1.0 / 60.0;
+    for (const Sample& s : samples) {
+        SCOPED_TRACE(s.at);
+        seconds(s.at - done);
+        done = s.at;
+        const kite::Vec2 at = title()->musicButton()->position();
+        const float eased = kite::easeValue(kite::EaseCurve::BounceOut, static_cast<float>(s.at / 4), 0);
+        EXPECT_NEAR(at.x, 1200 + (877 - 1200) * eased, 8.0f) << "one frame of the slide either way";
+        EXPECT_NEAR(at.y, 152 + s.lift, 0.5f);
+    }
+    seconds(4.1 - done);
+    EXPECT_EQ(title()->musicButton()->position(), (kite::Vec2{877, 152}));
 }
 
 TEST_F(Title, CarTurnsRoundForItsWayBackAndTheBalloonLeavesThroughTheTop) {
