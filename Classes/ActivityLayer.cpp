@@ -2,6 +2,8 @@
 // escalation shared by the activity scenes.
 #include "ActivityLayer.h"
 
+#include <array>
+
 #include "Level_Screen.h"
 #include "audio/audio.h"
 #include "core/actions.h"
@@ -35,12 +37,40 @@ constexpr float kFinaleSeconds = 3;
 // How long the voice of an idle step lasts.
 constexpr float kIdleVoiceSeconds = 2.6f;
 
+// The common variant of each activity, by number.
+struct Variant {
+    const char* screenName;
+    float panelSide;
+    bool panelOnlyFromSelection = false;
+    bool homePulses = false;
+};
+constexpr std::array<Variant, 8> kVariants = {{
+    {"Tindlewick_BathView", kPanelRight},
+    {"Tindlewick_CareView_Tindlewick", kPanelLeft},
+    {"Tindlewick_CareView_DressupView", kPanelRight, false, true},
+    {"Tindlewick_FoodView", kPanelRight},
+    {"Tindlewick_GardenView", kPanelLeft},
+    {"Tindlewick_PaintView", kPanelRight, true},
+    {"Tindlewick_SleepingView", kPanelRight},
+    {"Tindlewick_ToyView", kPanelRight},
+}};
+
 void showSelectionScreen() { kite::Director::instance().replaceScene(Level_Screen::scene()); }
 
 // Scale 1, absolute or in design units.
 float unitScale(bool inDesignUnits) { return inDesignUnits ? designScale(1) : 1.0f; }
 
 }  // namespace
+
+ActivityParams activityParams(int activity) {
+    if (activity < 1 || activity > static_cast<int>(kVariants.size())) return {};
+    const Variant& v = kVariants[static_cast<size_t>(activity - 1)];
+    return {.activity = activity,
+            .screenName = v.screenName,
+            .panelSide = v.panelSide,
+            .panelOnlyFromSelection = v.panelOnlyFromSelection,
+            .homePulses = v.homePulses};
+}
 
 ActivityLayer::ActivityLayer(const ActivityParams& params)
     : params_(params), idleCounter_(params.idleStart) {}

@@ -28,7 +28,8 @@
 // advance (advanceProgress), the panel items disabled for good and Level_Complete
 // 3 s later; the activity adds its own animations around playFinale().
 //
-// Where an activity differs from the common shape it sets a field of its params
+// activityParams(n) gives the common variant of activity n (side, panel rule, screen
+// name). Where an activity differs from the common shape it sets a field of its params
 // (panel side, when the panel is built, design-unit scales, idle interval and start,
 // finale point) or overrides one piece: idleStep() for its own steps,
 // babyRecovers() for the reaction to the interrupting touch, onBackKey() (paint).
@@ -87,6 +88,13 @@ struct ActivityParams {
     int idleStart = 1;             // the idle counter when the scene is built
     kite::Vec2 finalePoint{512, 768};  // design position of the finale's particles
 };
+
+// The shared variant of an activity by its selection-screen number (1..8): its place
+// in the progress chain, its analytics screen name, its panel side, whether its panel
+// needs the selection screen (paint) and whether its home item pulses (dress-up).
+// Every other field keeps its default; an activity changes what its own scene needs
+// on this copy. Other numbers give the defaults.
+ActivityParams activityParams(int activity);
 
 class ActivityLayer : public ScreenLayer {
 public:

@@ -62,11 +62,7 @@ TEST_F(Finale, CelebratesDisablesThePanelAndLeavesAfterThreeSeconds) {
     EXPECT_TRUE(kite::audio().isEffectPlaying(chimeId));
     trace->clear();
     seconds(0.2);
-    EXPECT_EQ(sceneName(), "Level_Screen");
-    EXPECT_FALSE(kite::audio().isEffectPlaying(chimeId));
-    const std::vector<std::string> s = sounds();
-    ASSERT_FALSE(s.empty());
-    EXPECT_EQ(s.front(), "stopall");
+    expectLeftForSelection(chimeId);
     EXPECT_EQ(storedLevel(), 2);
 }
 

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "ActivityLayer.h"
+#include "audio/audio.h"
 #include "effects.h"
 #include "layout.h"
 #include "shell_fixture.h"
@@ -84,6 +85,15 @@ protected:
     void tapItem(const kite::Node* item) { tap(drawnAt(item)); }
     void tapGear() { tapItem(activity()->gearItem()); }
     int clicks() const { return count("sound", "file", "Other button.mp3"); }
+    // The scene was replaced by the selection screen after stopping every effect
+    // (the first sound operation since the trace was cleared); `id` plays no more.
+    void expectLeftForSelection(uint32_t id) const {
+        EXPECT_EQ(sceneName(), "Level_Screen");
+        EXPECT_FALSE(kite::audio().isEffectPlaying(id));
+        const std::vector<std::string> s = sounds();
+        ASSERT_FALSE(s.empty());
+        EXPECT_EQ(s.front(), "stopall");
+    }
 
     // Effects started, in order: file, loop flag and id.
     struct Played {

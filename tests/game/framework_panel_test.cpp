@@ -75,6 +75,50 @@ TEST_F(Panel, BuildsClosedOnItsSideWithTheMusicStateAndReportsTheScreen) {
     }
 }
 
+TEST_F(Panel, EachActivityHasItsSideScreenNameAndPanelRule) {
+    struct Case {
+        int activity;
+        float gearX;
+        const char* screenName;
+        bool panelFromPlayroom;  // built when not opened from the selection screen
+        int closeClicks;         // dress-up clicks a second time on closing
+    };
+    const Case cases[] = {
+        {1, 962, "Tindlewick_BathView", true, 1},
+        {2, 62, "Tindlewick_CareView_Tindlewick", true, 1},
+        {3, 962, "Tindlewick_CareView_DressupView", true, 2},
+        {4, 962, "Tindlewick_FoodView", true, 1},
+        {5, 62, "Tindlewick_GardenView", true, 1},
+        {6, 962, "Tindlewick_PaintView", false, 1},
+        {7, 962, "Tindlewick_SleepingView", true, 1},
+        {8, 962, "Tindlewick_ToyView", true, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.screenName);
+        kite::Director::instance().reset();
+        trace->clear();
+        isComeFromLevel = true;
+        ProbeActivity::next = activityParams(c.activity);
+        EXPECT_EQ(ProbeActivity::next.activity, c.activity);
+        run();
+        EXPECT_EQ(hostCalls().back(), std::string("sendScreen(") + c.screenName + ")");
+        expectAt(drawnAt(activity()->gearItem()), {c.gearX, 709}, "gear");
+        tapGear();
+        seconds(1.1);
+        trace->clear();
+        tapGear();
+        EXPECT_EQ(clicks(), c.closeClicks);
+
+        kite::Director::instance().reset();
+        isComeFromLevel = false;
+        run();
+        EXPECT_EQ(activity()->hasSettingPanel(), c.panelFromPlayroom);
+    }
+    // Other numbers give the defaults: no place in the progress chain.
+    EXPECT_EQ(activityParams(0).activity, 0);
+    EXPECT_EQ(activityParams(9).activity, 0);
+}
+
 TEST_F(Panel, WithoutAPanelEveryPanelCallIsHarmless) {
     ProbeActivity::next.panelBuilt = false;
     run();
@@ -294,11 +338,7 @@ TEST_F(Panel, HomeAndTheBackKeyStopEffectsAndOpenTheSelectionScreen) {
         else
             kite::Director::instance().input().backKey();
         frames(1);
-        EXPECT_EQ(sceneName(), "Level_Screen");
-        EXPECT_FALSE(kite::audio().isEffectPlaying(voice));
-        const std::vector<std::string> s = sounds();
-        ASSERT_FALSE(s.empty());
-        EXPECT_EQ(s.front(), "stopall");
+        expectLeftForSelection(voice);
         EXPECT_EQ(clicks(), how == Leave::Home ? 1 : 0);
     }
 }
