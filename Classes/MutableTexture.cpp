@@ -132,59 +132,27 @@ Color4B MutableTexture::decode(PixelFormat format, uint32_t raw) {
 }
 
 uint32_t MutableTexture::rawAt(int x, int y) const {
-    const uint8_t* p = pixels.data() + (static_cast<size_t>(y) * static_cast<size_t>(width) +
-                                        static_cast<size_t>(x)) * static_cast<size_t>(bytesPerPixel_);
-    switch (bytesPerPixel_) {
-        case 4: {
-            uint32_t v;
-            std::memcpy(&v, p, 4);
-            return v;
-        }
-        case 2: {
-            uint16_t v;
-            std::memcpy(&v, p, 2);
-            return v;
-        }
-        default: return *p;
-    }
+    return withTexels([&](auto texels) { return texels.load(x, y); });
 }
 
 void MutableTexture::setRawAt(int x, int y, uint32_t raw) {
-    uint8_t* p = pixels.data() + (static_cast<size_t>(y) * static_cast<size_t>(width) +
-                                  static_cast<size_t>(x)) * static_cast<size_t>(bytesPerPixel_);
-    switch (bytesPerPixel_) {
-        case 4: std::memcpy(p, &raw, 4); break;
-        case 2: {
-            const auto v = static_cast<uint16_t>(raw);
-            std::memcpy(p, &v, 2);
-            break;
-        }
-        default: *p = static_cast<uint8_t>(raw);
-    }
+    withTexels([&](auto texels) { texels.store(x, y, raw); });
 }
 
-bool MutableTexture::texelOffset(kite::Vec2 p, size_t& offset) const {
+bool MutableTexture::holdsTexel(kite::Vec2 p) const {
     // Written as "inside" tests so that NaN coordinates count as outside.
-    if (pixels.empty() || !supported(format) || kite::bytesPerPixel(format) != bytesPerPixel_ ||
-        !(p.x >= 0 && p.x < contentSize_.width) ||
-        !(p.y >= 0 && p.y < contentSize_.height))
-        return false;
-    const auto x = static_cast<unsigned>(p.x), y = static_cast<unsigned>(p.y);
-    offset = (static_cast<size_t>(y) * static_cast<size_t>(width) + x) *
-             static_cast<size_t>(bytesPerPixel_);
-    return true;
+    return !pixels.empty() && supported(format) && kite::bytesPerPixel(format) == bytesPerPixel_ &&
+           p.x >= 0 && p.x < contentSize_.width && p.y >= 0 && p.y < contentSize_.height;
 }
 
 Color4B MutableTexture::pixelAt(kite::Vec2 p) const {
-    size_t at = 0;
-    if (!texelOffset(p, at)) return {0, 0, 0, 0};
+    if (!holdsTexel(p)) return {0, 0, 0, 0};
     return decode(format, rawAt(static_cast<int>(p.x), static_cast<int>(p.y)));
 }
 
 bool MutableTexture::setPixelAt(kite::Vec2 p, Color4B c) {
-    size_t at = 0;
     uint32_t raw = 0;
-    if (!texelOffset(p, at) || !encode(format, c, raw)) return false;
+    if (!holdsTexel(p) || !encode(format, c, raw)) return false;
     setRawAt(static_cast<int>(p.x), static_cast<int>(p.y), raw);
     return true;
 }

@@ -18,11 +18,48 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <vector>
 
 #include "core/texture.h"
 #include "core/types.h"
+
+// Stored texel values of one width (bytes per pixel), read and written in place in
+// rows of `stride` texels, with no bounds test: the caller has checked (x, y). Byte is
+// const for read-only access.
+template <int Bpp, class Byte = uint8_t>
+struct StoredTexels {
+    Byte* base;
+    size_t stride;
+
+    Byte* at(int x, int y) const {
+        return base + (static_cast<size_t>(y) * stride + static_cast<size_t>(x)) * Bpp;
+    }
+    uint32_t load(int x, int y) const {
+        if constexpr (Bpp == 4) {
+            uint32_t v;
+            std::memcpy(&v, at(x, y), 4);
+            return v;
+        } else if constexpr (Bpp == 2) {
+            uint16_t v;
+            std::memcpy(&v, at(x, y), 2);
+            return v;
+        } else {
+            return *at(x, y);
+        }
+    }
+    void store(int x, int y, uint32_t raw) const {
+        if constexpr (Bpp == 4) {
+            std::memcpy(at(x, y), &raw, 4);
+        } else if constexpr (Bpp == 2) {
+            const auto v = static_cast<uint16_t>(raw);
+            std::memcpy(at(x, y), &v, 2);
+        } else {
+            *at(x, y) = static_cast<uint8_t>(raw);
+        }
+    }
+};
 
 class MutableTexture : public kite::Texture {
 public:
@@ -74,13 +111,32 @@ public:
     // The stored value of texel (x, y), which the caller has bounds-checked.
     uint32_t rawAt(int x, int y) const;
     void setRawAt(int x, int y, uint32_t raw);
+    // Runs `step` on the buffer as StoredTexels of this texture's width (4, 2 or 1
+    // bytes); the callers make sure there is a buffer.
+    template <class F>
+    decltype(auto) withTexels(F&& step) {
+        return byWidth<uint8_t>(pixels.data(), step);
+    }
+    template <class F>
+    decltype(auto) withTexels(F&& step) const {
+        return byWidth<const uint8_t>(pixels.data(), step);
+    }
 
 protected:
     MutableTexture() = default;
 
 private:
-    // Byte offset of (x, y) when it lies in the content area and there is a buffer.
-    bool texelOffset(kite::Vec2 p, size_t& offset) const;
+    template <class Byte, class F>
+    decltype(auto) byWidth(Byte* base, F& step) const {
+        const auto stride = static_cast<size_t>(width);
+        switch (bytesPerPixel_) {
+            case 4: return step(StoredTexels<4, Byte>{base, stride});
+            case 2: return step(StoredTexels<2, Byte>{base, stride});
+            default: return step(StoredTexels<1, Byte>{base, stride});
+        }
+    }
+    // Whether `p` names a texel of the content area of a buffer in a supported format.
+    bool holdsTexel(kite::Vec2 p) const;
 
     kite::Size contentSize_;
     int bytesPerPixel_ = 0;

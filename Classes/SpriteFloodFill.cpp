@@ -4,47 +4,12 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
-#include <type_traits>
 
 #include "core/log.h"
 
 namespace {
 
 constexpr kite::Color4B kNearBlackFill{20, 15, 15, 255};
-
-// Stored texel values of one bytes-per-pixel width, read and written in place.
-template <int Bpp>
-struct Texels {
-    uint8_t* base;
-    size_t stride;  // texels per row
-
-    uint8_t* at(int x, int y) const {
-        return base + (static_cast<size_t>(y) * stride + static_cast<size_t>(x)) * Bpp;
-    }
-    uint32_t load(int x, int y) const {
-        if constexpr (Bpp == 4) {
-            uint32_t v;
-            std::memcpy(&v, at(x, y), 4);
-            return v;
-        } else if constexpr (Bpp == 2) {
-            uint16_t v;
-            std::memcpy(&v, at(x, y), 2);
-            return v;
-        } else {
-            return *at(x, y);
-        }
-    }
-    void store(int x, int y, uint32_t raw) const {
-        if constexpr (Bpp == 4) {
-            std::memcpy(at(x, y), &raw, 4);
-        } else if constexpr (Bpp == 2) {
-            const auto v = static_cast<uint16_t>(raw);
-            std::memcpy(at(x, y), &v, 2);
-        } else {
-            *at(x, y) = static_cast<uint8_t>(raw);
-        }
-    }
-};
 
 }  // namespace
 
@@ -188,62 +153,46 @@ void SpriteFloodFill::floodFillTexture(int x, int y) {
 
 // The two steps below run on the stored values of one width directly; the colour
 // match is checkPixel on them (same r, g, b bits) and writes are setPixelAt's.
-template <class F>
-void SpriteFloodFill::byWidth(F&& step) {
-    switch (texture_->bytesPerPixel()) {
-        case 4: step(std::integral_constant<int, 4>{}); break;
-        case 2: step(std::integral_constant<int, 2>{}); break;
-        case 1: step(std::integral_constant<int, 1>{}); break;
-        default: break;
-    }
-}
-
-template <int Bpp>
-void SpriteFloodFill::fillRun(int x, int y) {
-    const Texels<Bpp> texels{texture_->pixels.data(), static_cast<size_t>(texture_->width)};
+template <class Texels>
+bool SpriteFloodFill::joins(Texels texels, int x, int y) const {
     // The colour is tested first: it is read along the row, while the map's cells of
     // one row lie a column apart; once filled, a texel fails it unless fill = seed.
-    auto open = [&](int cx) {
-        return (texels.load(cx, y) & rgbMask_) == seedRaw_ && !visited_[cell(cx, y)];
-    };
+    return (texels.load(x, y) & rgbMask_) == seedRaw_ && !visited_[cell(x, y)];
+}
+
+template <class Texels>
+void SpriteFloodFill::fillTexel(Texels texels, int x, int y) {
+    texels.store(x, y, fillRaw_);
+    visited_[cell(x, y)] = 1;
+}
+
+template <class Texels>
+void SpriteFloodFill::fillRun(Texels texels, int x, int y) {
     int first = x;
-    texels.store(first, y, fillRaw_);
-    visited_[cell(first, y)] = 1;
-    while (first - 1 >= 0 && open(first - 1)) {
-        --first;
-        texels.store(first, y, fillRaw_);
-        visited_[cell(first, y)] = 1;
-    }
+    fillTexel(texels, first, y);
+    while (first - 1 >= 0 && joins(texels, first - 1, y)) fillTexel(texels, --first, y);
     int last = x;
-    texels.store(last, y, fillRaw_);  // the starting texel, a second time
-    while (last + 1 < fillW_ && open(last + 1)) {
-        ++last;
-        texels.store(last, y, fillRaw_);
-        visited_[cell(last, y)] = 1;
-    }
+    fillTexel(texels, last, y);  // the starting texel, a second time
+    while (last + 1 < fillW_ && joins(texels, last + 1, y)) fillTexel(texels, ++last, y);
     pushRange(&stack_, {first, last, y});
 }
 
-template <int Bpp>
-void SpriteFloodFill::scanRuns() {
-    const Texels<Bpp> texels{texture_->pixels.data(), static_cast<size_t>(texture_->width)};
-    auto open = [&](int x, int y) {
-        return (texels.load(x, y) & rgbMask_) == seedRaw_ && !visited_[cell(x, y)];
-    };
+template <class Texels>
+void SpriteFloodFill::scanRuns(Texels texels) {
     while (!checkStack(&stack_)) {
         const FillRange run = popRange(&stack_);
         for (int x = run.x1; x <= run.x2; ++x) {
-            if (run.y > 0 && open(x, run.y - 1)) fillRun<Bpp>(x, run.y - 1);
-            if (run.y < fillH_ - 1 && open(x, run.y + 1)) fillRun<Bpp>(x, run.y + 1);
+            if (run.y > 0 && joins(texels, x, run.y - 1)) fillRun(texels, x, run.y - 1);
+            if (run.y < fillH_ - 1 && joins(texels, x, run.y + 1)) fillRun(texels, x, run.y + 1);
         }
     }
 }
 
 void SpriteFloodFill::linearFillFromX(int x, int y) {
-    byWidth([&](auto width) { fillRun<decltype(width)::value>(x, y); });
+    texture_->withTexels([&](auto texels) { fillRun(texels, x, y); });
 }
 
 void SpriteFloodFill::scan() {
     if (checkStack(&stack_)) return;
-    byWidth([&](auto width) { scanRuns<decltype(width)::value>(); });
+    texture_->withTexels([&](auto texels) { scanRuns(texels); });
 }

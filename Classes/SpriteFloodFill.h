@@ -92,12 +92,17 @@ private:
     void linearFillFromX(int x, int y);
     // Pops runs until the stack is empty, filling on from the rows above and below.
     void scan();
-    template <class F>
-    void byWidth(F&& step);
-    template <int Bpp>
-    void fillRun(int x, int y);
-    template <int Bpp>
-    void scanRuns();
+    // linearFillFromX and the scan loop on the texture's StoredTexels: a texel joins
+    // the fill when it has the seed's r, g, b and is not visited yet. Texels go by
+    // value: byte stores through a reference's target could alias its pointer.
+    template <class Texels>
+    bool joins(Texels texels, int x, int y) const;
+    template <class Texels>
+    void fillTexel(Texels texels, int x, int y);
+    template <class Texels>
+    void fillRun(Texels texels, int x, int y);
+    template <class Texels>
+    void scanRuns(Texels texels);
     // Fill area: the sprite's content, within the texture's content and the map.
     void fillArea(int& w, int& h) const;
 
