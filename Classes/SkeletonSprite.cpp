@@ -40,25 +40,26 @@ SkeletonSprite* SkeletonSprite::attachNew(SkeletonSprite* sprite, bool ok,
 
 SkeletonSprite::~SkeletonSprite() = default;
 
-bool SkeletonSprite::initWithFile(const char* file, kite::SkeletonNode* skeleton) {
+kite::TexturePtr SkeletonSprite::loadPicture(const char* file, const char* nullFileMessage) {
     if (!file) {
-        kite::reportAssert("Invalid filename for sprite", "initWithFile", __LINE__);
-        return false;
+        kite::reportAssert(nullFileMessage, "initWithFile", __LINE__);
+        return nullptr;
     }
     kite::TexturePtr texture = kite::TextureCache::instance().get(file);
-    if (texture->empty()) return false;
+    return texture->empty() ? nullptr : texture;
+}
+
+bool SkeletonSprite::initWithFile(const char* file, kite::SkeletonNode* skeleton) {
+    kite::TexturePtr texture = loadPicture(file, "Invalid filename for sprite");
+    if (!texture) return false;
     const kite::Rect whole{{0, 0},
                            {static_cast<float>(texture->width), static_cast<float>(texture->height)}};
     return initWithTexture(std::move(texture), whole, skeleton);
 }
 
 bool SkeletonSprite::initWithFile(const char* file, kite::Rect rect, kite::SkeletonNode* skeleton) {
-    if (!file) {
-        kite::reportAssert("", "initWithFile", __LINE__);
-        return false;
-    }
-    kite::TexturePtr texture = kite::TextureCache::instance().get(file);
-    if (texture->empty()) return false;
+    kite::TexturePtr texture = loadPicture(file, "");
+    if (!texture) return false;
     return initWithTexture(std::move(texture), rect, skeleton);
 }
 

@@ -66,6 +66,9 @@ public:
 
 private:
     static SkeletonSprite* attachNew(SkeletonSprite* sprite, bool ok, kite::SkeletonNode* skeleton);
+    // The picture through the texture cache; nullptr when it cannot be loaded (a null
+    // name is reported with `nullFileMessage`).
+    static kite::TexturePtr loadPicture(const char* file, const char* nullFileMessage);
     bool initWithTexture(kite::TexturePtr texture, kite::Rect rect, kite::SkeletonNode* skeleton);
     const kite::BoneState* lookUp(const char* name, const char* function) const;
     void followBone();
