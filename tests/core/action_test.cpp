@@ -103,7 +103,7 @@ const EndCase kEnds[] = {
     {"jump_by", [] { return JumpBy::create(1, {30, 0}, 80, 3); }, {40, 20}, 1, 1, 0, 255},
     {"jump_to", [] { return JumpTo::create(1, {0, 0}, 80, 2); }, {0, 0}, 1, 1, 0, 255},
     {"scale_xy", [] { return ScaleTo::create(0.5f, 1.0f, 0.8f); }, {10, 20}, 1, 0.8f, 0, 255},
-    {"rotate_to_short_way", [] { return RotateTo::create(1, 350); }, {10, 20}, 1, 1, 350, 255},
+    {"rotate_to_ends_on_the_angle_given", [] { return RotateTo::create(1, 350); }, {10, 20}, 1, 1, 350, 255},
     {"rotate_by", [] { return RotateBy::create(1, 720); }, {10, 20}, 1, 1, 720, 255},
     {"fade_to", [] { return FadeTo::create(1, 40); }, {10, 20}, 1, 1, 0, 40},
     {"place", [] { return Place::create({7, 8}); }, {7, 8}, 1, 1, 0, 255},
@@ -117,6 +117,53 @@ const EndCase kEnds[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, ActionEndValue, ::testing::ValuesIn(kEnds),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Part-way values tell what the end values cannot: which way a turn goes, that a
+// jump rises, which curve an ease follows. The node starts at (10, 20), unturned.
+struct MidCase {
+    const char* name;
+    std::function<Action*()> make;
+    float at;  // seconds into the action
+    Vec2 position;
+    float scale, rotation;
+};
+void PrintTo(const MidCase& c, std::ostream* os) { *os << c.name; }
+
+class ActionMidway : public SceneTest, public ::testing::WithParamInterface<MidCase> {};
+
+TEST_P(ActionMidway, IsWhereTheCurvePutsIt) {
+    const MidCase& c = GetParam();
+    Node* n = Node::create();
+    runLayer()->addChild(n);
+    n->setPosition(10, 20);
+    n->runAction(c.make());
+    director.step(c.at);
+    EXPECT_NEAR(n->position().x, c.position.x, 1e-3);
+    EXPECT_NEAR(n->position().y, c.position.y, 1e-3);
+    EXPECT_NEAR(n->scaleX(), c.scale, 1e-4);
+    EXPECT_NEAR(n->rotation(), c.rotation, 1e-3);
+}
+
+const MidCase kMidways[] = {
+    {"move_by_is_linear", [] { return MoveBy::create(1, {5, -5}); }, 0.25f, {11.25f, 18.75f}, 1, 0},
+    // 0 to 350 is 10 degrees back, not 350 forward.
+    {"rotate_to_turns_the_shorter_way", [] { return RotateTo::create(1, 350); }, 0.5f, {10, 20}, 1, -5},
+    // Three hops of 1/3 s: the top of the first at 1/6 s, 80 above the line.
+    {"jump_peaks_half_way_through_a_hop", [] { return JumpBy::create(1, {30, 0}, 80, 3); },
+     1 / 6.0f, {15, 100}, 1, 0},
+    // Penner's bounce at 0.5: 7.5625 (0.5 - 1.5 / 2.75)^2 + 0.75 = 0.765625.
+    {"bounce_out_is_ahead_early", [] { return EaseBounceOut::create(MoveTo::create(1, {300, 20})); },
+     0.5f, {10 + 290 * 0.765625f, 20}, 1, 0},
+    // Back-out with overshoot 1.70158 at 0.5: 0.25 (-2.70158 / 2 + 1.70158) + 1 = 1.0876975.
+    {"back_out_overshoots", [] { return EaseBackOut::create(ScaleTo::create(1, 2)); }, 0.5f, {10, 20},
+     2.0876975f, 0},
+    // Elastic-out, period 0.3, at 0.5: 1 + 2^-5 sin(0.425 * 2 pi / 0.3) = 1 + sin(5 pi / 6) / 32.
+    {"elastic_out_rings_past_the_target", [] { return EaseElasticOut::create(RotateBy::create(1, 90)); },
+     0.5f, {10, 20}, 1, 90 * (1 + 0.5f / 32)},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, ActionMidway, ::testing::ValuesIn(kMidways),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Easing, CurvesStartAtZeroEndAtOneAndOvershootWhereTheyShould) {

@@ -27,6 +27,7 @@ struct Listener : Layer {
     }
     void onTouchesMoved(const TouchList& t) override { note("moved", t); }
     void onTouchesEnded(const TouchList& t) override { note("ended", t); }
+    void onTouchesCancelled(const TouchList& t) override { note("cancelled", t); }
     void onBackKey() override {
         if (log) log->push_back(label + ":back");
     }
@@ -128,6 +129,19 @@ TEST_F(InputTest, OneEventCanSplitBetweenTheMenuAndTheLayer) {
     director.input().touches(TouchPhase::Ended, down);
     EXPECT_EQ(log, (std::vector<std::string>{"layer:began 2", "item:5000", "layer:ended 2"}));
     EXPECT_EQ(director.input().activeTouches(), 0u);
+}
+
+// The window losing focus mid-press cancels the touch: the item lets go without firing
+// and the menu takes the next touch as before.
+TEST_F(InputTest, CancelledTouchReleasesTheHeldItemAndReachesTheLayer) {
+    const TouchPoint down[] = {{1, 812, 768 - 584}, {2, 100, 100}};
+    director.input().touches(TouchPhase::Began, down);
+    EXPECT_EQ(item->file(), "button_down.png");
+    director.input().touches(TouchPhase::Cancelled, down);
+    EXPECT_EQ(item->file(), "button.png");
+    EXPECT_EQ(director.input().activeTouches(), 0u);
+    tap(812, 584, 3);
+    EXPECT_EQ(log, (std::vector<std::string>{"layer:began 2", "layer:cancelled 2", "item:5000"}));
 }
 
 TEST_F(InputTest, ViewPixelsMapToDesignSpaceWithExactFit) {
