@@ -79,8 +79,7 @@ TEST(ParticleEmitter, CountsOverTimeFollowRateLifeAndDuration) {
     EXPECT_NEAR(static_cast<double>(at(0.2f)), 10, 1);   // still filling: rate x time
     EXPECT_NEAR(static_cast<double>(at(1.0f)), 25, 1);   // steady: rate x life
     EXPECT_NEAR(static_cast<double>(at(1.95f)), 25, 1);
-    EXPECT_GT(at(2.2f), 0u);                             // emission over, the last ones live on
-    EXPECT_LT(at(2.2f), 25u);
+    EXPECT_NEAR(static_cast<double>(at(2.2f)), 15, 1);   // emission over: those born after 1.7 s live on
     EXPECT_EQ(at(2.6f), 0u);
     EXPECT_TRUE(e.finished());
     for (size_t n : c) EXPECT_LE(n, 40u);
@@ -286,28 +285,9 @@ TEST(ParticlePlist, DamagedEmbeddedPicturesAreRefused) {
 
 namespace {
 
-class ParticleNodeTest : public ::testing::Test {
+class ParticleNodeTest : public animtest::RunningScene {
 protected:
-    void SetUp() override {
-        setLogEcho(false);
-        Director::instance().reset();
-        TextureCache::instance().setAssetRoot(animtest::fixtureDir());
-        clearParticleCache();
-        kite::random().seed(99);
-        scene_ = Scene::create();
-        Director::instance().runWithScene(scene_);
-        Director::instance().step(0);
-    }
-    void TearDown() override {
-        Director::instance().reset();
-        drainReleasePool();
-        clearParticleCache();
-        setLogEcho(true);
-    }
-    static void seconds(float s) {
-        for (int i = 0, n = static_cast<int>(s / kFrame + 0.5f); i < n; ++i) Director::instance().step(kFrame);
-    }
-    Scene* scene_ = nullptr;
+    ParticleNodeTest() : RunningScene(clearParticleCache) {}
 };
 
 }  // namespace

@@ -1,7 +1,8 @@
 // anim_fixtures.h - shared helpers for the skeleton and particle tests.
 //
 // Fixture paths, a Canvas that records what is drawn, a recorder of error lines,
-// and a scratch folder for malformed files written by the tests.
+// a scratch folder for malformed files written by the tests, and a running scene
+// for the skeleton and particle nodes.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -14,8 +15,13 @@
 #include <vector>
 
 #include "core/canvas.h"
+#include "core/director.h"
 #include "core/files.h"
+#include "core/layer.h"
 #include "core/log.h"
+#include "core/random.h"
+#include "core/ref.h"
+#include "core/texture_cache.h"
 #include "core/trace.h"
 
 namespace animtest {
@@ -83,6 +89,40 @@ public:
 
 private:
     std::filesystem::path path_;
+};
+
+// An empty scene running on a fresh director, pictures read from the fixture folder
+// and the random source seeded. `clearCache` empties the loaded-file cache of the
+// node type under test before and after each test.
+class RunningScene : public ::testing::Test {
+protected:
+    explicit RunningScene(void (*clearCache)()) : clearCache_(clearCache) {}
+    void SetUp() override {
+        kite::setLogEcho(false);
+        kite::Director::instance().reset();
+        kite::TextureCache::instance().setAssetRoot(fixtureDir());
+        clearCache_();
+        kite::random().seed(99);
+        scene_ = kite::Scene::create();
+        kite::Director::instance().runWithScene(scene_);
+        kite::Director::instance().step(0);
+    }
+    void TearDown() override {
+        kite::Director::instance().reset();
+        kite::drainReleasePool();
+        clearCache_();
+        kite::setLogEcho(true);
+    }
+    // Steps n frames of 1/60 s.
+    static void frames(int n) {
+        for (int i = 0; i < n; ++i) kite::Director::instance().step(1 / 60.0f);
+    }
+    static void seconds(float s) { frames(static_cast<int>(s * 60 + 0.5f)); }
+
+    kite::Scene* scene_ = nullptr;
+
+private:
+    void (*clearCache_)();
 };
 
 }  // namespace animtest

@@ -20,33 +20,15 @@ public:
     void draw(Canvas& canvas, const Affine&) override { canvas.drawQuads(nullptr, {}, {}); }
 };
 
-class SkeletonNodeTest : public ::testing::Test {
+class SkeletonNodeTest : public animtest::RunningScene {
 protected:
-    void SetUp() override {
-        setLogEcho(false);
-        Director::instance().reset();
-        TextureCache::instance().setAssetRoot(animtest::fixtureDir());
-        clearSkeletonCache();
-        scene_ = Scene::create();
-        Director::instance().runWithScene(scene_);
-        Director::instance().step(0);
-    }
-    void TearDown() override {
-        Director::instance().reset();
-        drainReleasePool();
-        clearSkeletonCache();
-        setLogEcho(true);
-    }
+    SkeletonNodeTest() : RunningScene(clearSkeletonCache) {}
     SkeletonNode* addChain(Vec2 at) {
         SkeletonNode* node = SkeletonNode::create("chain.json", "chain.atlas");
         node->setPosition(at);
         scene_->addChild(node);
         return node;
     }
-    static void frames(int n) {
-        for (int i = 0; i < n; ++i) Director::instance().step(1 / 60.0f);
-    }
-    Scene* scene_ = nullptr;
 };
 
 }  // namespace
