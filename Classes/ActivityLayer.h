@@ -10,7 +10,7 @@
 //
 //     class BathView : public ActivityLayer {
 //     public:
-//         BathView() : ActivityLayer(kBathParams) {}
+//         BathView() : ActivityLayer(activityParams(1)) {}
 //         static BathView* create() { return kite::make<BathView>(); }
 //         static kite::Scene* scene() { return wrapScreen<BathView>("BathView"); }
 //     protected:

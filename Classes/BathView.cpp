@@ -20,9 +20,6 @@ TW_REGISTER_SCREEN(BathView);
 
 namespace {
 
-const ActivityParams kBathParams{
-    .activity = 1, .screenName = "Tindlewick_BathView", .panelSide = kPanelRight};
-
 constexpr float kSquare = 50;  // side of a spot's hit square, design units
 
 // --- spots ---
@@ -198,7 +195,7 @@ constexpr std::array<void (BathView::*)(), BathView::kAllExpressionTimers> kTime
 
 }  // namespace
 
-BathView::BathView() : ActivityLayer(kBathParams) {}
+BathView::BathView() : ActivityLayer(activityParams(1)) {}
 
 BathView* BathView::create() { return kite::make<BathView>(); }
 
