@@ -55,6 +55,28 @@ TEST_F(SceneTest, ReplacedSceneIsDestroyedAndItsTimersNeverFireAgain) {
     EXPECT_EQ(sceneOps(rec), (std::vector<std::string>{"run BathView", "replace Next"}));
 }
 
+// A node that something else still holds outlives its scene, but not its timers and
+// actions: put into the next scene, it does nothing of what the old one started.
+TEST_F(SceneTest, ANodeHeldPastItsReplacedSceneKeepsNoTimerOrAction) {
+    Layer* old = runLayer("Old");
+    auto* held = make<Screen>();
+    held->retain();
+    old->addChild(held);
+    held->start();
+    run(1);
+    ASSERT_EQ(held->ticks, 2);
+    ASSERT_EQ(held->moves, 4);
+    director.replaceScene(Scene::create("Next"));
+    director.step(0);
+    EXPECT_FALSE(held->isScheduled(&Screen::tick));
+    EXPECT_EQ(held->numberOfRunningActions(), 0u);
+    director.runningScene()->addChild(held);
+    run(2);
+    EXPECT_EQ(held->ticks, 2);
+    EXPECT_EQ(held->moves, 4);
+    held->release();
+}
+
 TEST_F(SceneTest, PushedOverSceneStaysAlivePausedAndResumesOnPop) {
     TraceRecorder rec;
     Screen* below = runLayer<Screen>("GardenView");
