@@ -59,6 +59,28 @@ def alpha(c, a):
     return (c[0], c[1], c[2], a)
 
 
+def smooth(pts, closed=False, steps=8):
+    """Points of a Catmull-Rom curve through `pts`: soft cloth edges, hoses, drapes."""
+    n = len(pts)
+    if n < 3:
+        return list(pts)
+    out = []
+    last = n if closed else n - 1
+    for i in range(last):
+        p0 = pts[(i - 1) % n] if closed or i > 0 else pts[0]
+        p1, p2 = pts[i], pts[(i + 1) % n]
+        p3 = pts[(i + 2) % n] if closed or i + 2 < n else pts[-1]
+        for k in range(steps):
+            t = k / steps
+            t2, t3 = t * t, t * t * t
+            out.append(tuple(0.5 * (2 * b + (-a + c) * t + (2 * a - 5 * b + 4 * c - d) * t2 +
+                                    (-a + 3 * b - 3 * c + d) * t3)
+                             for a, b, c, d in zip(p0, p1, p2, p3)))
+    if not closed:
+        out.append(tuple(pts[-1]))
+    return out
+
+
 class Canvas:
     """A transparent (or filled) picture of w x h pixels drawn at SUPER scale."""
 
@@ -174,6 +196,15 @@ class Canvas:
         ImageDraw.Draw(self.img).line(pts, fill=color, width=wpx, joint='curve')
         if caps:
             self._caps([pts[0], pts[-1]], color, wpx)
+
+    def tube(self, pts, color, width):
+        """A thick stroke along many points with a round disc at every joint, so
+        curved handles, hoses and straps have no notches between their segments."""
+        sp = self._sc(pts)
+        wpx = max(1, int(round(width * self.s)))
+        d = ImageDraw.Draw(self.img)
+        d.line(sp, fill=color, width=wpx)
+        self._caps(sp, color, wpx)
 
     def arc(self, cx, cy, rx, ry, a0, a1, color=None, width=OUTLINE_W):
         """An arc, angles in degrees (0 = right, 90 = down)."""

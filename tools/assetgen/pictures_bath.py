@@ -5,8 +5,8 @@ coordinates (common.place) so that the separately placed pictures line up.
 """
 import math
 
-from common import bubbles, hand, place, tiles, towel
-from look import PAL, alpha, dark, light
+from common import bubbles, hand, place, tiles
+from look import PAL, alpha, dark, light, smooth
 from registry import picture
 
 TUB = dict(x0=130, x1=860, rim_y=330, rim_ry=70, bottom=78)  # the tub in scene units
@@ -160,18 +160,21 @@ def mirror(c):
 def towel_shelf(c):
     w, h = c.w, c.h
     c.rrect(w * 0.03, h * 0.78, w * 0.97, h * 0.92, PAL['wood'], r=8)
-    towel(c, w * 0.08, h * 0.48, w * 0.5, h * 0.78, PAL['pink'])
-    towel(c, w * 0.52, h * 0.52, w * 0.92, h * 0.78, PAL['mint'])
-    towel(c, w * 0.15, h * 0.22, w * 0.85, h * 0.48, PAL['yellow'])
+    folded_towel(c, w * 0.06, h * 0.54, w * 0.86, h * 0.78, PAL['pink'])
+    folded_towel(c, w * 0.1, h * 0.31, w * 0.84, h * 0.55, PAL['mint'])
+    folded_towel(c, w * 0.14, h * 0.08, w * 0.82, h * 0.32, PAL['yellow'])
 
 
 def basket(c):
+    """A wicker laundry basket with a used towel on top."""
     w, h = c.w, c.h
-    c.rrect(w * 0.08, h * 0.2, w * 0.92, h * 0.96, PAL['wood'], r=18)
-    for k in range(4):
-        y = h * (0.32 + k * 0.16)
-        c.line([(w * 0.12, y), (w * 0.88, y)], dark(PAL['wood'], 0.25), 3)
-    towel(c, w * 0.2, h * 0.06, w * 0.7, h * 0.3, PAL['lilac'])
+    folded_towel(c, w * 0.14, h * 0.08, w * 0.8, h * 0.3, PAL['lilac'])
+    c.poly([(w * 0.06, h * 0.24), (w * 0.94, h * 0.24), (w * 0.84, h * 0.96), (w * 0.16, h * 0.96)], PAL['wood'])
+    for k in range(4):   # the weave
+        y = h * (0.38 + k * 0.15)
+        c.line([(w * (0.1 + 0.02 * k), y), (w * (0.9 - 0.02 * k), y)], dark(PAL['wood'], 0.25), 3)
+    c.rrect(w * 0.03, h * 0.2, w * 0.97, h * 0.3, light(PAL['wood'], 0.15), r=8)
+    c.rrect(w * 0.38, h * 0.34, w * 0.62, h * 0.42, dark(PAL['wood'], 0.35), r=5, shade=False, ow=2.5)
 
 
 def bucket(c):
@@ -196,46 +199,128 @@ def soap_bar(c, dish):
     bubbles(c, [(w * 0.2, h * 0.2), (w * 0.78, h * 0.15), (w * 0.6, h * 0.1)], 6, 10, seed=3)
 
 
+def _slab(x0, y0, x1, y1, rl, rr):
+    """Outline points of a slab whose left end is rounded by rl and right end by rr."""
+    pts = []
+    for cx, cy, r, a0 in ((x1 - rr, y0 + rr, rr, -90), (x1 - rr, y1 - rr, rr, 0),
+                          (x0 + rl, y1 - rl, rl, 90), (x0 + rl, y0 + rl, rl, 180)):
+        for k in range(7):
+            a = math.radians(a0 + 15 * k)
+            pts.append((cx + r * math.cos(a), cy + r * math.sin(a)))
+    return pts
+
+
+def folded_towel(c, x0, y0, x1, y1, col):
+    """A towel folded in three, seen from the front: the soft roll of the fold on
+    the left, the layered open end with its fringe on the right, two woven stripes."""
+    w, h = x1 - x0, y1 - y0
+    for k in range(5):   # fringe peeking out of the open end
+        y = y0 + h * (0.22 + 0.14 * k)
+        c.line([(x1 - 4, y), (x1 + 5, y + 1.5)], dark(col, 0.25), 2.5)
+    c.poly(_slab(x0, y0, x1, y1, h * 0.5, h * 0.16), col)
+    stripe = light(col, 0.6)
+    for sx in (0.7, 0.8):
+        x = x0 + w * sx
+        c.rrect(x, y0 + 2.5, x + w * 0.045, y1 - 2.5, stripe, r=1, outline=False, shade=False)
+    for ly in (1 / 3, 2 / 3):   # layer edges of the folded cloth
+        c.line([(x1 - w * 0.14, y0 + h * ly), (x1 - 2, y0 + h * ly)], dark(col, 0.3), 2)
+    c.arc(x0 + h * 0.42, y0 + h / 2, h * 0.22, h * 0.4, -80, 80, dark(col, 0.3), 2.5)
+    c.oval(x0 + w * 0.42, y0 + h * 0.22, w * 0.16, h * 0.07, light(col, 0.45), outline=False, shade=False)
+
+
 def towel_pic(c, held):
     w, h = c.w, c.h
+    col = PAL['orange']
     if held:
-        c.poly([(w * 0.05, h * 0.3), (w * 0.5, h * 0.1), (w * 0.95, h * 0.28), (w * 0.9, h * 0.85),
-                (w * 0.5, h * 0.95), (w * 0.08, h * 0.8)], PAL['orange'])
-        for k in (0.45, 0.6):
-            c.line([(w * 0.12, h * k), (w * 0.88, h * (k - 0.05))], light(PAL['orange'], 0.5), 6)
-    else:
-        c.rrect(w * 0.35, h * 0.02, w * 0.65, h * 0.18, PAL['grey'], r=8)
-        towel(c, w * 0.08, h * 0.15, w * 0.92, h * 0.95, PAL['orange'])
+        _held_towel(c, col)
+    else:   # a stack of two folded towels, the orange one on top is the tool
+        c.shadow(w / 2, h * 0.93, w * 0.44, h * 0.05, a=60)
+        folded_towel(c, w * 0.06, h * 0.52, w * 0.9, h * 0.9, PAL['mint'])
+        folded_towel(c, w * 0.1, h * 0.12, w * 0.88, h * 0.54, col)
+
+
+def _held_towel(c, col):
+    """A towel held up by the middle of its top edge: the top corners droop, the
+    cloth falls in two soft folds to a hem with two stripes and a fringe."""
+    w, h = c.w, c.h
+    hem = smooth([(w * x, h * y) for x, y in
+                  ((0.92, 0.8), (0.76, 0.84), (0.6, 0.8), (0.44, 0.85), (0.28, 0.8), (0.08, 0.83))], steps=6)
+    for x, y in hem[2:-2:3]:
+        c.line([(x, y - 2), (x, y + h * 0.09)], dark(col, 0.25), 2.5)
+    right = smooth([(w * 0.5, h * 0.05), (w * 0.7, h * 0.12), (w * 0.86, h * 0.2), (w * 0.88, h * 0.5),
+                    (w * 0.92, h * 0.8)], steps=6)
+    left = smooth([(w * 0.08, h * 0.83), (w * 0.12, h * 0.5), (w * 0.14, h * 0.2), (w * 0.3, h * 0.12),
+                   (w * 0.5, h * 0.05)], steps=6)
+    c.poly(right + hem + left, col)
+    stripe = light(col, 0.6)
+    for dy in (0.13, 0.21):
+        c.line([(x, y - h * dy) for x, y in hem[2:-2]], stripe, 5)
+    for f in (-1, 1):   # the two folds falling from the hand
+        c.line(smooth([(w * (0.5 + f * 0.02), h * 0.1), (w * (0.5 + f * 0.1), h * 0.24),
+                       (w * (0.5 + f * 0.19), h * 0.4), (w * (0.5 + f * 0.2), h * 0.58)], steps=6),
+               dark(col, 0.22), 2.5)
+    c.oval(w * 0.5, h * 0.07, w * 0.05, h * 0.045, dark(col, 0.1), ow=2.5, shade=False)
+
+
+def hand_shower(c, head, r, handle, hose, grip=None):
+    """A hand shower: a round head whose spray face looks left, a handle along the
+    points `handle` (from the head down), a ribbed hose along `hose`, and a blue
+    grip band at `grip` (where the finger holds it)."""
+    metal = PAL['grey']
+    hose_pts = smooth(hose, steps=10)
+    c.tube(hose_pts, PAL['outline'], 16)
+    c.tube(hose_pts, light(PAL['blue'], 0.35), 9)
+    for i in range(4, len(hose_pts) - 1, 5):
+        (xa, ya), (xb, yb) = hose_pts[i - 1], hose_pts[i + 1]
+        d = math.hypot(xb - xa, yb - ya) or 1.0
+        nx, ny = -(yb - ya) / d * 5, (xb - xa) / d * 5
+        x, y = hose_pts[i]
+        c.line([(x - nx, y - ny), (x + nx, y + ny)], dark(PAL['blue'], 0.1), 1.5)
+    handle_pts = smooth(handle, steps=10)
+    c.tube(handle_pts, PAL['outline'], r * 0.62 + 7)
+    c.tube(handle_pts, metal, r * 0.62)
+    c.tube([(x - r * 0.14, y) for x, y in handle_pts[2:-4]], light(metal, 0.5), r * 0.1)
+    if grip:
+        gx, gy = grip
+        c.rrect(gx - r * 0.42, gy - r * 0.3, gx + r * 0.42, gy + r * 0.3, PAL['blue'], r=r * 0.2)
+    hx, hy = head
+    c.circle(hx, hy, r, metal, gloss=True)
+    fx, fy = hx - r * 0.3, hy + r * 0.05
+    c.oval(fx, fy, r * 0.6, r * 0.84, light(PAL['blue'], 0.45), shade=False)
+    for row in range(-2, 3):
+        for col in (-1, 0, 1):
+            if abs(row) == 2 and col != 0:
+                continue
+            c.circle(fx + col * r * 0.24, fy + row * r * 0.28, r * 0.07, PAL['blue'], ow=1.2, shade=False)
 
 
 def shower_head(c, held):
-    """The hand shower. Held: 240 x 360, head at the top left facing left and
-    down, where the spray starts; the finger's anchor (0.08, 0.55) is just
-    below the head on the handle."""
-    w, h = c.w, c.h
+    """The hand shower. Held: 240 x 360, the finger's anchor (0.08, 0.55) from the
+    lower left, (19, 162) from the top, is on the grip; the spray starts at the
+    finger + (-80, 100) and flies left, so the head sits at the top left and faces
+    left. In the panel the picture is half off the right edge: only its left 64
+    pixels show, so head and handle hang in that strip (the wall bar's clip crosses
+    the handle at y 80) and the hose runs off to the right. Both sizes are fixed,
+    so the points are picture pixels."""
     if held:
-        c.line([(w * 0.3, h * 0.35), (w * 0.62, h * 0.72), (w * 0.78, h * 0.93)], PAL['outline'], 34)
-        c.line([(w * 0.3, h * 0.35), (w * 0.62, h * 0.72), (w * 0.78, h * 0.93)], PAL['grey'], 26)
-        c.line([(w * 0.78, h * 0.93), (w * 0.9, h * 0.99)], PAL['outline'], 18)
-        c.line([(w * 0.78, h * 0.93), (w * 0.9, h * 0.99)], PAL['blue'], 12)
-        c.rrect(w * 0.04, h * 0.45, w * 0.3, h * 0.62, PAL['blue'], r=14)
-        c.oval(w * 0.3, h * 0.2, w * 0.28, h * 0.16, PAL['grey'])
-        c.oval(w * 0.18, h * 0.26, w * 0.16, h * 0.12, light(PAL['blue'], 0.4))
-        for i in range(3):
-            for j in range(2):
-                c.circle(w * (0.1 + i * 0.08), h * (0.23 + j * 0.06), 4, PAL['blue'], ow=1.5, shade=False)
+        hand_shower(c, (58, 62), 50, [(70, 100), (40, 140), (22, 180), (26, 226)],
+                    [(26, 226), (36, 284), (96, 330), (170, 322), (236, 350)], grip=(24, 166))
     else:
-        c.rrect(w * 0.3, h * 0.4, w * 0.62, h * 0.98, PAL['grey'], r=16)
-        c.oval(w * 0.38, h * 0.26, w * 0.34, h * 0.2, PAL['grey'])
-        c.oval(w * 0.3, h * 0.3, w * 0.2, h * 0.13, light(PAL['blue'], 0.4))
-        for i in range(3):
-            c.circle(w * (0.2 + i * 0.08), h * 0.3, 4, PAL['blue'], ow=1.5, shade=False)
+        hand_shower(c, (46, 40), 36, [(50, 70), (40, 110), (36, 170)],
+                    [(36, 170), (44, 214), (96, 236), (170, 226)])
 
 
 def spot_dust(c):
+    """A smudge of mud: one splotch of uneven outline and a few flecks beside it."""
     w, h = c.w, c.h
-    for (x, y, r) in ((0.45, 0.5, 0.32), (0.25, 0.35, 0.16), (0.72, 0.3, 0.14), (0.7, 0.72, 0.15)):
-        c.circle(w * x, h * y, r * w, alpha(PAL['hair'], 200), ow=2, ocolor=alpha(PAL['outline'], 200), shade=False)
+    mud, edge = alpha(dark(PAL['hair'], 0.05), 215), alpha(PAL['outline'], 200)
+    rim = (1.0, 0.78, 0.95, 0.7, 1.0, 0.84, 0.92, 0.72, 0.98, 0.8)
+    blob = [(w * 0.46 + w * 0.36 * k * math.cos(2 * math.pi * i / len(rim)),
+             h * 0.54 + h * 0.34 * k * math.sin(2 * math.pi * i / len(rim))) for i, k in enumerate(rim)]
+    c.poly(smooth(blob, closed=True, steps=5), mud, ow=2, ocolor=edge, shade=False)
+    for (x, y, r) in ((0.84, 0.24, 0.09), (0.14, 0.2, 0.07), (0.86, 0.78, 0.06)):
+        c.circle(w * x, h * y, r * w, mud, ow=1.5, ocolor=edge, shade=False)
+    c.oval(w * 0.38, h * 0.42, w * 0.1, h * 0.06, alpha(light(PAL['hair'], 0.35), 200), outline=False, shade=False)
 
 
 def spot_foam(c):
