@@ -30,11 +30,6 @@ kite::Action* moveTo(float seconds, float x, float y) {
     return kite::MoveTo::create(seconds, designPoint(x, y));
 }
 
-// The buttons slide in while their idle loop already makes them hop.
-kite::Action* slideIn(float seconds, float x, float y) {
-    return addedMotion(bounceTo(seconds, x, y));
-}
-
 }  // namespace
 
 const char* titlePictureFor(int languageId) {
@@ -106,7 +101,7 @@ void Main_Screen::addTitle() {
 void Main_Screen::addMusicButton() {
     musicButton_ = addSprite(*this, music == 1 ? "sound-on.png" : "sound-off.png", 1200, 152, 3,
                              uniformScale(1));
-    musicButton_->runAction(slideIn(4, 877, 152));
+    musicButton_->runAction(bounceTo(4, 877, 152));
     musicButton_->runAction(forever(kite::Sequence::create(
         pressPulse(), jumpInPlace(2, 10, 2), kite::DelayTime::create(3))));
 }
@@ -137,7 +132,7 @@ void Main_Screen::addToys() {
 
 void Main_Screen::addPlayButton() {
     playButton_ = addSprite(*this, "play.png", 1200, 178, 3, uniformScale(1));
-    playButton_->runAction(slideIn(3, 699, 178));
+    playButton_->runAction(bounceTo(3, 699, 178));
     playButton_->runAction(forever(kite::Sequence::create(kite::RotateTo::create(2, 10),
                                                           kite::RotateTo::create(2, -10),
                                                           kite::RotateTo::create(0.1f, 0))));

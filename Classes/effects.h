@@ -7,10 +7,8 @@
 // position; playOnceThenLoop() empties track 0 and queues a one-shot animation with
 // a looping one behind it, so the one-shot starts at once.
 //
-// Motions: the engine's moves and jumps set the position outright, so a jump that
-// starts while a node slides would hold the node still until it lands. addedMotion()
-// runs a move or jump so that it adds its own displacement to whatever else moves
-// the node meanwhile; the title's buttons use it to hop while they slide in.
+// Motions: the engine's moves and jumps add up, so the title's buttons hop while
+// they slide in.
 //
 // Depends on: the engine's particle and skeleton nodes and actions, layout.h.
 #pragma once
@@ -32,8 +30,6 @@ kite::Node* addSkeleton(kite::Node& parent, const std::string& json, const std::
                         float x, float y, int z, float scale);
 void playOnceThenLoop(kite::Node* skeleton, const char* once, const char* loop);
 
-// `motion` (a move or jump, eased or not) adding to the node's other motions.
-kite::Action* addedMotion(kite::Action* motion);
 // Move to design position (x, y) in `seconds` with a bounce-out ease.
 kite::Action* bounceTo(float seconds, float x, float y);
 // Jumps on the spot (`height` in design units), adding to a move that runs meanwhile.

@@ -119,9 +119,13 @@ Action* MoveBy::clone() const { return create(duration_, delta_); }
 Action* MoveBy::reverse() const { return create(duration_, delta_ * -1); }
 void MoveBy::start(Node* target) {
     TimedAction::start(target);
-    from_ = target->position();
+    from_ = last_ = target->position();
 }
-void MoveBy::update(float t) { target()->setPosition(from_ + delta_ * t); }
+void MoveBy::update(float t) {
+    from_ = from_ + (target()->position() - last_);
+    last_ = from_ + delta_ * t;
+    target()->setPosition(last_);
+}
 
 MoveTo* MoveTo::create(float d, Vec2 to) { return pooled(new MoveTo(d, to)); }
 MoveTo::MoveTo(float d, Vec2 to) : MoveBy(d, {}), to_(to) {}
@@ -140,12 +144,14 @@ Action* JumpBy::clone() const { return create(duration_, delta_, height_, jumps_
 Action* JumpBy::reverse() const { return create(duration_, delta_ * -1, height_, jumps_); }
 void JumpBy::start(Node* target) {
     TimedAction::start(target);
-    from_ = target->position();
+    from_ = last_ = target->position();
 }
 void JumpBy::update(float t) {
     const float hop = t >= 1 ? 0 : std::fmod(t * static_cast<float>(jumps_), 1.0f);
     const float lift = height_ * 4 * hop * (1 - hop);
-    target()->setPosition(from_ + Vec2{delta_.x * t, delta_.y * t + lift});
+    from_ = from_ + (target()->position() - last_);
+    last_ = from_ + Vec2{delta_.x * t, delta_.y * t + lift};
+    target()->setPosition(last_);
 }
 
 JumpTo* JumpTo::create(float d, Vec2 to, float h, int jumps) {

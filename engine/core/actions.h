@@ -22,6 +22,9 @@
 namespace kite {
 
 // --- movement ---
+// Moves and jumps add to each other: each update first takes over whatever moved the
+// node since its last step (another move, a jump, a setPosition), so a node can hop
+// while it slides. Alone, a move ends exactly `delta` (or at `to`) from its start.
 class MoveBy : public TimedAction {
 public:
     static MoveBy* create(float duration, Vec2 delta);
@@ -34,6 +37,7 @@ public:
 protected:
     Vec2 delta_;
     Vec2 from_;
+    Vec2 last_;  // where this action left the node
 };
 
 class MoveTo : public MoveBy {
@@ -61,6 +65,7 @@ public:
 protected:
     Vec2 delta_;
     Vec2 from_;
+    Vec2 last_;  // where this action left the node
     float height_;
     int jumps_;
 };
