@@ -227,13 +227,17 @@ TEST_F(SceneTest, EveryStartedActionGetsExactlyOneStop) {
     n->runAction(CountingAction::create(5, &starts, &stops));
     n->runAction(Sequence::create(DelayTime::create(0.25f), CountingAction::create(5, &starts, &stops)));
     n->runAction(RepeatForever::create(CountingAction::create(0.3f, &starts, &stops)));
+    // Every kind of wrapper passes the stop on to what it runs.
+    n->runAction(Spawn::create(CountingAction::create(5, &starts, &stops), DelayTime::create(5)));
+    n->runAction(Repeat::create(CountingAction::create(5, &starts, &stops), 2));
+    n->runAction(EaseBounceOut::create(CountingAction::create(5, &starts, &stops)));
     run(1);
-    EXPECT_EQ(n->numberOfRunningActions(), 3u);
+    EXPECT_EQ(n->numberOfRunningActions(), 6u);
     const int startsBefore = starts, stopsBefore = stops;
     n->stopAllActions();
     EXPECT_EQ(n->numberOfRunningActions(), 0u);
-    // The three still running each got stopped once; nothing restarted.
-    EXPECT_EQ(stops - stopsBefore, 3);
+    // The six still running each got stopped once; nothing restarted.
+    EXPECT_EQ(stops - stopsBefore, 6);
     EXPECT_EQ(starts, startsBefore);
     EXPECT_EQ(starts, stops);
 }
