@@ -1,3 +1,5 @@
+// trace.cpp - the trace sinks: a list of listeners under one recursive lock, so a
+// sink may emit while it handles an event.
 #include "core/trace.h"
 
 #include <atomic>

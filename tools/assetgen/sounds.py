@@ -60,8 +60,8 @@ def bell(freq, dur, tau=0.4):
 
 
 def periodic_noise(n, rng):
-    spec = np.exp(2j * np.pi * rng.random(n // 2 + 1))
-    return np.fft.irfft(spec, n) * math.sqrt(n / 2)
+    spectrum = np.exp(2j * np.pi * rng.random(n // 2 + 1))
+    return np.fft.irfft(spectrum, n) * math.sqrt(n / 2)
 
 
 def band(x, lo, hi, q=None):
