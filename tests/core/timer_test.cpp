@@ -115,6 +115,37 @@ TEST_F(SceneTest, TimerAtSixtyFramesASecondFiresOnTheRoundFrame) {
     }
 }
 
+// Per-frame updates run once a step with the step's time, lower priorities first and
+// ties in the order they were asked for (a sprite riding a bone updates after the
+// skeleton that moves the bone); a paused node skips its turn.
+TEST_F(SceneTest, PerFrameUpdatesRunInPriorityOrder) {
+    struct Updater : kite::Node {
+        std::string* log = nullptr;
+        char name = '?';
+        void update(float dt) override { *log += std::string(1, name) + std::to_string(int(dt * 100)); }
+    };
+    kite::Layer* layer = runLayer();
+    std::string log;
+    kite::Node* nodes[4];
+    const std::pair<char, int> asked[] = {{'a', 1}, {'b', 0}, {'c', 0}, {'d', -1}};
+    for (size_t i = 0; i < 4; ++i) {
+        auto* u = kite::make<Updater>();
+        u->log = &log;
+        u->name = asked[i].first;
+        u->scheduleUpdate(asked[i].second);
+        layer->addChild(u);
+        nodes[i] = u;
+    }
+    director.step(0.25f);
+    director.step(0.5f);
+    EXPECT_EQ(log, "d25b25c25a25d50b50c50a50");
+    log.clear();
+    nodes[3]->unscheduleUpdate();
+    nodes[1]->pause();
+    director.step(0.25f);
+    EXPECT_EQ(log, "c25a25");
+}
+
 TEST_F(SceneTest, TimersWaitUntilTheNodeRunsAndEndWithIt) {
     kite::Layer* layer = runLayer();
     auto* p = kite::make<Probe>();
