@@ -173,10 +173,12 @@ TEST(Pose, KeyedValuesAtAndBetweenKeys) {
     // arm: setup -90, keys 0 -> 90 linear, 90 stepped until 1 s, then 30.
     // hand: setup (10, 4), translate (0,0) -> (10,20) on a smoothstep curve.
     // root: setup scale (2, 0.5), keyed scale (1,1) -> (2,0.5) linear.
+    // hand slot: setup colour ff8040ff, keyed white -> clear linear: every channel
+    // takes the same `shade`.
     struct Case {
         float time, armRotation, handX, handY, rootScaleX, rootScaleY;
         int attachment;
-        float alpha;
+        float shade;
     } cases[] = {
         {0, -90, 10, 4, 2, 0.5f, hand, 1},
         {0.25f, -45, 10 + 10 * 0.15625f, 4 + 20 * 0.15625f, 2.5f, 0.4375f, hand, 0.75f},
@@ -195,7 +197,9 @@ TEST(Pose, KeyedValuesAtAndBetweenKeys) {
         EXPECT_NEAR(b[0].scaleX, c.rootScaleX, 1e-4) << c.time;
         EXPECT_NEAR(b[0].scaleY, c.rootScaleY, 1e-4) << c.time;
         EXPECT_EQ(pose.slots()[2].attachment, c.attachment) << c.time;
-        EXPECT_NEAR(pose.slots()[2].color.a, c.alpha, 1e-4) << c.time;
+        const Color4F& colour = pose.slots()[2].color;
+        for (float channel : {colour.r, colour.g, colour.b, colour.a})
+            EXPECT_NEAR(channel, c.shade, 1e-4) << c.time;
     }
 }
 
