@@ -131,6 +131,52 @@ TEST(ParticleEmitter, StopEndsEmissionAndResetStartsAgain) {
     EXPECT_NEAR(static_cast<double>(e.count()), 15, 2);
 }
 
+// A value with a variance v is drawn evenly from base - v to base + v: over 2,000
+// births the draws stay inside, reach near both ends and centre on the base.
+TEST(ParticleEmitter, EachVarianceSpreadsItsValueEvenlyAroundTheBase) {
+    const std::string text = plist(
+        "<key>maxParticles</key><integer>2000</integer><key>emissionRate</key><real>1e8</real>"
+        "<key>particleLifespan</key><real>5</real><key>particleLifespanVariance</key><real>2</real>"
+        "<key>sourcePositionVariancex</key><real>30</real><key>sourcePositionVariancey</key><real>10</real>"
+        "<key>startParticleSize</key><real>20</real><key>startParticleSizeVariance</key><real>10</real>"
+        "<key>finishParticleSize</key><real>-1</real>"
+        "<key>startColorRed</key><real>0.5</real><key>startColorVarianceRed</key><real>0.25</real>");
+    EmitterDef def;
+    std::string error;
+    ASSERT_TRUE(parseEmitterPlist(text, def, error)) << error;
+    ParticleEmitter e(def);
+    Random rng(21);
+    e.update(1e-4f, {}, rng);  // every particle born; one step ages them by next to nothing
+    ASSERT_EQ(e.count(), 2000u);
+    const struct {
+        const char* name;
+        float (*value)(const Particle&);
+        float base, spread;
+    } cases[] = {
+        {"lifespan", [](const Particle& p) { return p.life; }, 5, 2},
+        {"position x", [](const Particle& p) { return p.pos.x; }, 0, 30},
+        {"position y", [](const Particle& p) { return p.pos.y; }, 0, 10},
+        {"start size", [](const Particle& p) { return p.size; }, 20, 10},
+        {"start red", [](const Particle& p) { return p.color[0]; }, 0.5f, 0.25f},
+    };
+    for (const auto& c : cases) {
+        float low = 1e9f, high = -1e9f;
+        double sum = 0;
+        for (const Particle& p : e.particles()) {
+            const float v = c.value(p);
+            low = std::min(low, v);
+            high = std::max(high, v);
+            sum += v;
+        }
+        const float slack = c.spread * 1e-3f;
+        EXPECT_GE(low, c.base - c.spread - slack) << c.name;
+        EXPECT_LE(high, c.base + c.spread + slack) << c.name;
+        EXPECT_LT(low, c.base - 0.95f * c.spread) << c.name;
+        EXPECT_GT(high, c.base + 0.95f * c.spread) << c.name;
+        EXPECT_NEAR(sum / 2000, c.base, 0.05 * c.spread) << c.name;
+    }
+}
+
 TEST(ParticleEmitter, ParticlesMoveByTheirSettings) {
     // One particle: speed 100 along 90 degrees, gravity -200; radial: spins at 90 deg/s.
     const std::string gravity = plist(
