@@ -32,13 +32,14 @@ def sky(c):
 
 def ground(c):
     w, h = c.w, c.h
-    back = [(0, h * 0.62)] + [(x, h * 0.6 - 30 * math.sin(x / w * math.pi * 2.2)) for x in range(0, w + 1, 32)] + \
-        [(w, h), (0, h)]
+    # the hills' outlines run beyond the picture's edges, so only their tops show a line
+    back = [(x, h * 0.6 - 30 * math.sin(x / w * math.pi * 2.2)) for x in range(-32, w + 33, 32)] + \
+        [(w + 32, h + 10), (-32, h + 10)]
     c.poly(back, PAL['leaf'])
-    front = [(0, h * 0.72)] + [(x, h * 0.7 - 22 * math.sin(x / w * math.pi * 1.4 + 1)) for x in range(0, w + 1, 32)] + \
-        [(w, h), (0, h)]
+    front = [(x, h * 0.7 - 22 * math.sin(x / w * math.pi * 1.4 + 1)) for x in range(-32, w + 33, 32)] + \
+        [(w + 32, h + 10), (-32, h + 10)]
     c.poly(front, PAL['grass'])
-    path = [(w * 0.42, h), (w * 0.47, h * 0.74), (w * 0.53, h * 0.74), (w * 0.62, h)]
+    path = [(w * 0.41, h + 10), (w * 0.47, h * 0.74), (w * 0.53, h * 0.74), (w * 0.63, h + 10)]
     c.poly(path, PAL['cream'], shade=False)
     for i, x in enumerate(range(40, w, 95)):
         y = h * (0.8 + 0.12 * ((i * 7) % 3) / 2)
@@ -81,16 +82,27 @@ def splash(c):
 
 
 def teddy(c):
+    """A sitting teddy bear: round ears, a muzzle with a smile, arms, feet with pads."""
     w, h = c.w, c.h
-    br = PAL['orange']
-    c.circle(w * 0.28, h * 0.14, w * 0.13, br); c.circle(w * 0.72, h * 0.14, w * 0.13, br)
-    c.oval(w / 2, h * 0.7, w * 0.38, h * 0.27, br)
-    c.circle(w / 2, h * 0.32, w * 0.33, br)
-    c.oval(w / 2, h * 0.4, w * 0.14, h * 0.09, light(br, 0.5))
-    c.circle(w / 2, h * 0.37, w * 0.05, PAL['dark'], shade=False, ow=1.5)
-    for dx in (-0.12, 0.12):
-        c.circle(w * (0.5 + dx), h * 0.27, w * 0.04, PAL['dark'], shade=False, ow=1.5)
-    c.oval(w / 2, h * 0.73, w * 0.18, h * 0.13, light(br, 0.5), outline=False)
+    br, pad = PAL['orange'], light(PAL['orange'], 0.5)
+    for f in (-1, 1):
+        c.oval(w * (0.5 + f * 0.33), h * 0.66, w * 0.12, h * 0.1, br)           # arms
+    c.oval(w / 2, h * 0.72, w * 0.32, h * 0.23, br)
+    c.oval(w / 2, h * 0.74, w * 0.17, h * 0.13, pad, outline=False)
+    for f in (-1, 1):
+        c.oval(w * (0.5 + f * 0.24), h * 0.91, w * 0.13, h * 0.075, br)         # feet
+        c.oval(w * (0.5 + f * 0.24), h * 0.91, w * 0.07, h * 0.04, pad, outline=False, shade=False)
+        c.circle(w * (0.5 + f * 0.3), h * 0.12, w * 0.13, br)                    # ears
+        c.circle(w * (0.5 + f * 0.3), h * 0.12, w * 0.065, pad, outline=False, shade=False)
+    c.circle(w / 2, h * 0.33, w * 0.33, br)
+    c.oval(w / 2, h * 0.41, w * 0.15, h * 0.095, pad)
+    c.oval(w / 2, h * 0.375, w * 0.055, h * 0.035, PAL['dark'], shade=False, ow=1.5)
+    c.arc(w / 2 - w * 0.035, h * 0.43, w * 0.035, h * 0.025, 0, 180, width=2)
+    c.arc(w / 2 + w * 0.035, h * 0.43, w * 0.035, h * 0.025, 0, 180, width=2)
+    for dx in (-0.13, 0.13):
+        c.circle(w * (0.5 + dx), h * 0.28, w * 0.045, PAL['dark'], shade=False, ow=1.5)
+        c.circle(w * (0.49 + dx), h * 0.27, w * 0.014, PAL['white'], outline=False, shade=False)
+    c.heart(w / 2, h * 0.72, w * 0.07, PAL['pink'], ow=2)
 
 
 def toy_car(c):
@@ -145,7 +157,15 @@ def balloon(c):
 
 
 def cloud_pic(c):
-    cloud(c, 4, 4, c.w - 4, c.h - 4)
+    """A whole cloud inside its picture. The cloud's puffs grow with its box's width,
+    so a box 0.45 times as high as wide makes a cloud 0.62 times as high as its
+    box is wide: the box is narrowed until that fits, and the puffs are not cut
+    flat by the picture's top edge."""
+    bw = min(c.w - 8, (c.h - 8) / 0.62)
+    bh = bw * 0.45
+    x0 = (c.w - bw) / 2
+    y0 = 4 + 0.27 * bw - 0.42 * bh   # the top puff's top lands at y 4
+    cloud(c, x0, y0, x0 + bw, y0 + bh)
 
 
 def baby_shadow(c):
@@ -168,10 +188,24 @@ def level_card(c, theme, draw):
 
 
 def ico_bath(c, x, y, s):
-    c.rrect(x - s, y, x + s, y + s * 0.7, PAL['white'], r=s * 0.3)
-    for dx, dy, r in ((-0.5, -0.1, 0.25), (0.0, -0.35, 0.3), (0.5, -0.05, 0.22)):
-        c.circle(x + dx * s, y + dy * s, r * s, alpha(PAL['white'], 220), ow=2.5, ocolor=PAL['blue'])
-    c.circle(x + 0.45 * s, y - 0.6 * s, 0.22 * s, PAL['yellow'])
+    """A little tub on yellow feet, foam bubbles over its rim and a duck."""
+    for dx, dy, r in ((-0.55, -0.3, 0.24), (-0.2, -0.5, 0.3), (0.5, -0.42, 0.2)):
+        c.circle(x + dx * s, y + dy * s, r * s, alpha(PAL['white'], 230), ow=2.5, ocolor=PAL['blue'])
+        c.circle(x + (dx - r * 0.35) * s, y + (dy - r * 0.35) * s, r * 0.25 * s, PAL['white'], outline=False,
+                 shade=False)
+    for fx in (-0.6, 0.6):
+        c.rrect(x + (fx - 0.15) * s, y + 0.6 * s, x + (fx + 0.15) * s, y + 0.85 * s, PAL['yellow'], r=0.08 * s)
+    tub = [(x - s, y - 0.1 * s), (x + s, y - 0.1 * s)] + \
+        [(x + 0.95 * s * math.cos(math.radians(a)), y + 0.1 * s + 0.6 * s * math.sin(math.radians(a)))
+         for a in range(10, 171, 10)]
+    c.poly(tub, PAL['white'])
+    c.rrect(x - 0.85 * s, y + 0.12 * s, x + 0.85 * s, y + 0.26 * s, PAL['pink'], r=0.06 * s, shade=False, ow=2)
+    c.rrect(x - 1.06 * s, y - 0.2 * s, x + 1.06 * s, y - 0.02 * s, light(PAL['grey'], 0.5), r=0.09 * s)
+    c.oval(x + 0.35 * s, y - 0.32 * s, 0.22 * s, 0.14 * s, PAL['yellow'])      # the duck's body
+    c.circle(x + 0.2 * s, y - 0.52 * s, 0.13 * s, PAL['yellow'])
+    c.poly([(x + 0.08 * s, y - 0.54 * s), (x - 0.04 * s, y - 0.48 * s), (x + 0.1 * s, y - 0.45 * s)],
+           PAL['orange'], ow=2)
+    c.circle(x + 0.19 * s, y - 0.56 * s, 0.03 * s, PAL['dark'], outline=False, shade=False)
 
 
 def ico_care(c, x, y, s):
@@ -181,22 +215,53 @@ def ico_care(c, x, y, s):
 
 
 def ico_dress(c, x, y, s):
-    c.poly([(x - 0.35 * s, y - s), (x + 0.35 * s, y - s), (x + 0.45 * s, y - 0.4 * s), (x + s * 0.9, y + s * 0.9),
-            (x - s * 0.9, y + s * 0.9), (x - 0.45 * s, y - 0.4 * s)], PAL['pink'])
-    c.line([(x - 0.55 * s, y + 0.3 * s), (x + 0.55 * s, y + 0.3 * s)], PAL['white'], 6)
+    """A party dress: puffed sleeves, a bodice with a bow at the waist, a flared
+    skirt with a scalloped hem and polka dots."""
+    col = PAL['pink']
+    for f in (-1, 1):
+        c.oval(x + f * 0.42 * s, y - 0.62 * s, 0.2 * s, 0.16 * s, light(col, 0.25))
+    hem = [(x + 0.85 * s - 0.34 * s * k, y + 0.86 * s + (0.06 * s if k % 2 else 0)) for k in range(6)]
+    c.poly([(x - 0.32 * s, y - 0.78 * s), (x + 0.32 * s, y - 0.78 * s), (x + 0.28 * s, y - 0.16 * s),
+            (x + 0.9 * s, y + 0.82 * s)] + hem + [(x - 0.9 * s, y + 0.82 * s), (x - 0.28 * s, y - 0.16 * s)], col)
+    c.poly([(x - 0.14 * s, y - 0.78 * s), (x, y - 0.6 * s), (x + 0.14 * s, y - 0.78 * s)], PAL['white'], ow=2)
+    c.rrect(x - 0.34 * s, y - 0.24 * s, x + 0.34 * s, y - 0.08 * s, PAL['yellow'], r=0.06 * s, ow=2.5)
+    for f in (-1, 1):
+        c.poly([(x, y - 0.16 * s), (x + f * 0.2 * s, y - 0.28 * s), (x + f * 0.2 * s, y - 0.04 * s)],
+               PAL['yellow'], ow=2)
+    for dx, dy in ((-0.4, 0.3), (0.05, 0.18), (0.42, 0.36), (-0.18, 0.58), (0.26, 0.64), (-0.6, 0.7), (0.64, 0.72)):
+        c.circle(x + dx * s, y + dy * s, 0.06 * s, PAL['white'], outline=False, shade=False)
 
 
 def ico_food(c, x, y, s):
-    c.line([(x + 0.5 * s, y - s), (x + 0.1 * s, y - 0.05 * s)], PAL['grey'], 10)
-    c.shape('poly', [(x - s, y - 0.1 * s), (x + s, y - 0.1 * s), (x + 0.7 * s, y + 0.7 * s), (x - 0.7 * s, y + 0.7 * s)],
-            PAL['yellow'])
-    c.oval(x, y - 0.1 * s, s, 0.22 * s, PAL['orange'])
+    """A round bowl of porridge with a spoon in it."""
+    c.line([(x + 0.55 * s, y - s), (x + 0.15 * s, y - 0.1 * s)], PAL['outline'], 14)
+    c.line([(x + 0.55 * s, y - s), (x + 0.15 * s, y - 0.1 * s)], PAL['grey'], 8)
+    c.rrect(x - 0.35 * s, y + 0.62 * s, x + 0.35 * s, y + 0.82 * s, dark(PAL['blue'], 0.1), r=0.08 * s)
+    bowl = [(x + s * math.cos(math.radians(a)), y - 0.05 * s + 0.75 * s * math.sin(math.radians(a)))
+            for a in range(0, 181, 10)]
+    c.poly(bowl, PAL['blue'])
+    c.oval(x, y - 0.05 * s, s, 0.24 * s, PAL['orange'])
+    c.oval(x - 0.3 * s, y - 0.1 * s, 0.3 * s, 0.08 * s, light(PAL['orange'], 0.4), outline=False, shade=False)
+    c.oval(x - 0.3 * s, y + 0.35 * s, 0.22 * s, 0.1 * s, light(PAL['blue'], 0.4), outline=False, shade=False)
+    c.heart(x + 0.25 * s, y + 0.35 * s, 0.14 * s, PAL['white'], ow=2)
 
 
 def ico_garden(c, x, y, s):
-    c.oval(x, y + 0.8 * s, s, 0.25 * s, PAL['grass'])
-    c.circle(x, y, 0.7 * s, PAL['red'], gloss=True)
-    c.arc(x, y, 0.7 * s, 0.25 * s, 0, 180, PAL['white'], 7)
+    """A striped beach ball on a grass hill beside a flower."""
+    c.poly([(x - s, y + 0.95 * s)] + [(x + s * u / 10, y + 0.55 * s + 0.12 * s * (u / 10) ** 2)
+                                      for u in range(-10, 11, 2)] + [(x + s, y + 0.95 * s)], PAL['leaf'])
+    c.line([(x - 0.62 * s, y + 0.62 * s), (x - 0.62 * s, y + 0.1 * s)], PAL['leaf'], 5)
+    for k in range(5):
+        a = math.radians(72 * k - 90)
+        c.circle(x - 0.62 * s + 0.14 * s * math.cos(a), y + 0.02 * s + 0.14 * s * math.sin(a), 0.11 * s,
+                 PAL['pink'], shade=False, ow=2)
+    c.circle(x - 0.62 * s, y + 0.02 * s, 0.08 * s, PAL['yellow'], shade=False, ow=2)
+    bx, by, r = x + 0.18 * s, y - 0.05 * s, 0.62 * s
+    c.shadow(bx, by + r * 0.95, r * 0.8, r * 0.14)
+    c.circle(bx, by, r, PAL['red'])
+    c.oval(bx, by, r * 0.62, r - 1, PAL['white'], outline=False, shade=False)
+    c.oval(bx, by, r * 0.26, r - 1, PAL['yellow'], outline=False, shade=False)
+    c.circle(bx, by, r, (0, 0, 0, 0), shade=False, gloss=True)
 
 
 def ico_paint(c, x, y, s):
@@ -215,11 +280,11 @@ def ico_sleep(c, x, y, s):
 
 
 def ico_toy(c, x, y, s):
-    c.arc(x, y + 0.6 * s, s, 0.3 * s, 0, 180, PAL['wood'], 9)
-    c.oval(x, y, 0.6 * s, 0.35 * s, PAL['orange'])
-    c.circle(x + 0.6 * s, y - 0.4 * s, 0.3 * s, PAL['orange'])
-    for dx in (-0.35, 0.35):
-        c.line([(x + dx * s, y + 0.2 * s), (x + dx * s * 1.3, y + 0.75 * s)], PAL['outline'], 6)
+    """The toy room's teddy bear, the same drawing as the title screen's."""
+    from look import Canvas
+    bear = Canvas(int(1.5 * s), int(1.8 * s))
+    teddy(bear)
+    c.paste(bear, x, y)
 
 
 LEVELS = {'Level_Bath view.png': ('aqua', ico_bath), 'Level_Care view.png': ('mint', ico_care),
