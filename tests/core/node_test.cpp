@@ -161,6 +161,31 @@ TEST_F(SceneTest, SpriteQuadHasCornersUvsAndPremultipliedColour) {
     EXPECT_EQ(v[0].color, (Color4B{128, 0, 50, 128}));
 }
 
+// Swapping a sprite's picture (a button's on and off look, a face) takes the new
+// picture's size for hit tests, its blend and all of its texels.
+TEST_F(SceneTest, ANewTextureBringsItsSizeBlendAndTexels) {
+    scenetest::addPicture("small.png", 10, 20);
+    scenetest::addPicture("wide.png", 60, 30, false);
+    Sprite* s = Sprite::create("small.png");
+    runLayer()->addChild(s);
+    s->setPosition(100, 100);
+    s->setTexture("wide.png");
+    EXPECT_EQ(s->contentSize(), (Size{60, 30}));
+    const Rect box = s->boundingBox();
+    EXPECT_FLOAT_EQ(box.minX(), 70);
+    EXPECT_FLOAT_EQ(box.minY(), 85);
+    EXPECT_FLOAT_EQ(box.size.width, 60);
+    EXPECT_EQ(s->blendFunc(), kBlendStraight);
+    RecordingCanvas canvas;
+    director.drawFrame(canvas);
+    ASSERT_EQ(canvas.textureNames(), (std::vector<std::string>{"wide.png"}));
+    const auto& v = canvas.quads[0].v;
+    EXPECT_FLOAT_EQ(v[0].x, 70);
+    EXPECT_FLOAT_EQ(v[3].y, 115);
+    EXPECT_FLOAT_EQ(v[3].u, 1);
+    EXPECT_FLOAT_EQ(v[0].v, 1);
+}
+
 TEST_F(SceneTest, MissingPictureGivesAnEmptySpriteThatDrawsNothing) {
     Sprite* s = Sprite::create("no such file.png");
     runLayer()->addChild(s);
