@@ -213,6 +213,15 @@ class Canvas:
                 cy + ry * math.sin(math.radians(a0 + (a1 - a0) * i / n))) for i in range(n + 1)]
         self.line(pts, color, width)
 
+    def blob(self, cx, cy, rx, ry, fill, rim=(1.0, 0.78, 0.95, 0.7, 1.0, 0.84, 0.92, 0.72, 0.98, 0.8),
+             **kw):
+        """A soft irregular round shape (smudge, splat, puff): the radius at evenly
+        spaced angles is scaled by the factors of `rim`, joined by a smooth curve."""
+        n = len(rim)
+        pts = [(cx + rx * k * math.cos(2 * math.pi * i / n), cy + ry * k * math.sin(2 * math.pi * i / n))
+               for i, k in enumerate(rim)]
+        self.poly(smooth(pts, closed=True, steps=5), fill, **kw)
+
     def shadow(self, cx, cy, rx, ry, a=70):
         """A translucent dark ellipse, the one shadow shape of the whole game."""
         self.shape('ellipse', (cx - rx, cy - ry, cx + rx, cy + ry), (40, 25, 20, a),

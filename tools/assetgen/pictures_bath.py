@@ -314,10 +314,7 @@ def spot_dust(c):
     """A smudge of mud: one splotch of uneven outline and a few flecks beside it."""
     w, h = c.w, c.h
     mud, edge = alpha(dark(PAL['hair'], 0.05), 215), alpha(PAL['outline'], 200)
-    rim = (1.0, 0.78, 0.95, 0.7, 1.0, 0.84, 0.92, 0.72, 0.98, 0.8)
-    blob = [(w * 0.46 + w * 0.36 * k * math.cos(2 * math.pi * i / len(rim)),
-             h * 0.54 + h * 0.34 * k * math.sin(2 * math.pi * i / len(rim))) for i, k in enumerate(rim)]
-    c.poly(smooth(blob, closed=True, steps=5), mud, ow=2, ocolor=edge, shade=False)
+    c.blob(w * 0.46, h * 0.54, w * 0.36, h * 0.34, mud, ow=2, ocolor=edge, shade=False)
     for (x, y, r) in ((0.84, 0.24, 0.09), (0.14, 0.2, 0.07), (0.86, 0.78, 0.06)):
         c.circle(w * x, h * y, r * w, mud, ow=1.5, ocolor=edge, shade=False)
     c.oval(w * 0.38, h * 0.42, w * 0.1, h * 0.06, alpha(light(PAL['hair'], 0.35), 200), outline=False, shade=False)

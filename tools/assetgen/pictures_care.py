@@ -6,7 +6,7 @@ Depends on: look.py, common.py, registry.py.
 import math
 
 from common import hand, tiles
-from look import PAL, alpha, dark, light
+from look import PAL, alpha, dark, light, smooth
 from registry import picture
 
 
@@ -40,10 +40,27 @@ def tissue_box(c):
 
 
 def tissue(c):
+    """A soft paper tissue: a sheet with wavy edges and a quilted dot pattern, one
+    corner folded over."""
     w, h = c.w, c.h
-    c.poly([(w * 0.1, h * 0.25), (w * 0.45, h * 0.05), (w * 0.9, h * 0.2), (w * 0.95, h * 0.7), (w * 0.6, h * 0.95),
-            (w * 0.08, h * 0.78)], PAL['white'])
-    c.line([(w * 0.3, h * 0.35), (w * 0.55, h * 0.55), (w * 0.78, h * 0.42)], light(PAL['grey'], 0.3), 3)
+    edge = []
+    for i in range(64):   # a square sheet whose edges wave gently
+        t = i / 64 * 4
+        side, u = int(t), t - int(t)
+        x, y = [(u, 0), (1, u), (1 - u, 1), (0, 1 - u)][side]
+        wave = 0.018 * math.sin(u * math.pi * 4)
+        x, y = x + (wave if side in (1, 3) else 0), y + (wave if side in (0, 2) else 0)
+        edge.append((w * (0.1 + 0.8 * x), h * (0.08 + 0.8 * y)))
+    c.shadow(w * 0.52, h * 0.93, w * 0.36, h * 0.05, a=50)
+    c.poly(smooth(edge, closed=True, steps=4), PAL['white'])
+    for i in range(4):
+        for j in range(4):
+            if i + j < 6:
+                c.circle(w * (0.22 + 0.18 * i), h * (0.2 + 0.18 * j), 2.2, light(PAL['blue'], 0.7),
+                         outline=False, shade=False)
+    c.poly([(w * 0.9, h * 0.6), (w * 0.9, h * 0.88), (w * 0.6, h * 0.88)], light(PAL['grey'], 0.55), ow=2.5)
+    c.poly([(w * 0.9, h * 0.6), (w * 0.62, h * 0.62), (w * 0.6, h * 0.88)], PAL['white'], ow=2.5)
+    c.heart(w * 0.36, h * 0.4, w * 0.07, light(PAL['pink'], 0.2), ow=2)
 
 
 def tube_closed(c):
@@ -71,26 +88,50 @@ def tube_open(c):
     c.heart(hx, hy, h * 0.1, PAL['red'], ow=2)
 
 
+def diaper_shape(c, x0, y0, x1, y1, band=None):
+    """A diaper seen from the front: a wide waistband with sticky tabs at both
+    corners, the leg openings curving in with frilled cuffs, the round crotch below.
+    Returns nothing; draws into the box (x0, y0) - (x1, y1)."""
+    band = band or PAL['mint']
+    w, h = x1 - x0, y1 - y0
+
+    def P(u, v):
+        return (x0 + w * u, y0 + h * v)
+    for u in (0.0, 0.86):   # the tabs stick out at the waist
+        c.rrect(x0 + w * u, y0 + h * 0.1, x0 + w * (u + 0.14), y0 + h * 0.34, PAL['yellow'], r=5)
+    right_leg = smooth([P(0.9, 0.4), P(0.8, 0.6), P(0.7, 0.8), P(0.62, 0.94)], steps=6)
+    left_leg = smooth([P(0.38, 0.94), P(0.3, 0.8), P(0.2, 0.6), P(0.1, 0.4)], steps=6)
+    c.poly([P(0.06, 0.1), P(0.94, 0.1), P(0.92, 0.36)] + right_leg + [P(0.5, 0.98)] + left_leg + [P(0.08, 0.36)],
+           PAL['white'])
+    for leg in (right_leg, left_leg):   # frilled elastic cuffs
+        c.line([(x + (w * 0.035 if x < x0 + w / 2 else -w * 0.035), y) for x, y in leg[1:-1]],
+               light(band, 0.45), 4)
+    c.rrect(x0 + w * 0.05, y0 + h * 0.05, x0 + w * 0.95, y0 + h * 0.26, band, r=8)
+    for k in range(1, 8):
+        c.line([P(0.05 + 0.1125 * k, 0.09), P(0.05 + 0.1125 * k, 0.22)], light(band, 0.45), 2)
+
+
 def diaper_pack(c):
+    """The clean diaper (the pack in the panel is also the diaper that is dragged
+    to the baby): a fresh diaper with little stars on it."""
     w, h = c.w, c.h
-    c.rrect(w * 0.05, h * 0.08, w * 0.95, h * 0.95, PAL['blue'], r=18)
-    c.rrect(w * 0.18, h * 0.28, w * 0.82, h * 0.78, PAL['white'], r=14)
-    c.poly([(w * 0.3, h * 0.38), (w * 0.7, h * 0.38), (w * 0.6, h * 0.68), (w * 0.4, h * 0.68)], light(PAL['mint'], 0.3),
-           ow=2.5)
+    diaper_shape(c, w * 0.04, h * 0.04, w * 0.96, h * 0.96)
+    for x, y, col in ((0.36, 0.5, 'yellow'), (0.64, 0.48, 'pink'), (0.5, 0.7, 'blue')):
+        c.star(w * x, h * y, h * 0.08, PAL[col], ow=2)
 
 
 def diaper(c, dirty):
     w, h = c.w, c.h
-    c.poly([(w * 0.04, h * 0.12), (w * 0.96, h * 0.12), (w * 0.8, h * 0.9), (w * 0.2, h * 0.9)], PAL['white'])
-    c.rrect(w * 0.04, h * 0.06, w * 0.96, h * 0.24, PAL['mint'], r=10)
-    for x in (0.08, 0.84):
-        c.rrect(w * x, h * 0.1, w * (x + 0.08), h * 0.3, PAL['yellow'], r=4)
+    diaper_shape(c, w * 0.04, h * 0.12, w * 0.96, h * 0.98, band=PAL['mint'])
     if dirty:
-        for x, y, r in ((0.4, 0.55, 0.1), (0.6, 0.5, 0.07), (0.5, 0.72, 0.06)):
-            c.circle(w * x, h * y, w * r, alpha(PAL['hair'], 210), ow=2, shade=False)
-        for k in range(3):
+        c.blob(w * 0.5, h * 0.62, w * 0.18, h * 0.16, alpha(dark(PAL['hair'], 0.05), 220), ow=2, shade=False,
+               ocolor=alpha(PAL['outline'], 200))
+        c.circle(w * 0.32, h * 0.5, w * 0.035, alpha(PAL['hair'], 220), ow=1.5, shade=False)
+        c.circle(w * 0.7, h * 0.74, w * 0.03, alpha(PAL['hair'], 220), ow=1.5, shade=False)
+        for k in range(3):   # wavy smell lines rising from it
             x = w * (0.3 + 0.2 * k)
-            c.arc(x, h * 0.05 + 10, 6, 10, 90, 270, alpha(PAL['leaf'], 230), 3)
+            c.line(smooth([(x, h * 0.11), (x + 4, h * 0.07), (x - 4, h * 0.04), (x, h * 0.0 + 2)], steps=5),
+                   alpha(PAL['leaf'], 230), 3)
 
 
 def powder_tin(c, tilt):
