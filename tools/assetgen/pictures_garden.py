@@ -6,7 +6,7 @@ Depends on: look.py, common.py, pictures_menu.py (the toy car), registry.py.
 import math
 
 from common import cloud
-from look import PAL, Canvas, alpha, dark, light
+from look import PAL, Canvas, alpha, dark, light, smooth
 from registry import picture
 
 RINGS = [PAL['red'], PAL['orange'], PAL['yellow'], PAL['mint'], PAL['blue']]
@@ -62,6 +62,7 @@ def slate(c):
     c.rrect(w * 0.04, h * 0.04, w * 0.96, h * 0.96, PAL['wood'], r=16)
     c.rrect(w * 0.12, h * 0.12, w * 0.88, h * 0.84, dark(PAL['leaf'], 0.45), r=8, shade=False)
     c.line([(w * 0.25, h * 0.6), (w * 0.35, h * 0.3), (w * 0.45, h * 0.6)], PAL['white'], 4)
+    c.line([(w * 0.285, h * 0.5), (w * 0.415, h * 0.5)], PAL['white'], 4)   # the A's bar
     c.circle(w * 0.66, h * 0.45, h * 0.14, (0, 0, 0, 0), ocolor=PAL['yellow'], shade=False, ow=4)
     for i, col in enumerate((PAL['red'], PAL['blue'], PAL['yellow'])):
         c.rrect(w * (0.2 + 0.2 * i), h * 0.86, w * (0.32 + 0.2 * i), h * 0.94, col, r=3, ow=2)
@@ -128,20 +129,40 @@ def think(c, what):
 
 
 def horse(c):
-    """Rocking horse; anchor (0.6, 0) is the middle of the rocker."""
+    """Rocking horse; anchor (0.6, 0) is the middle of the rocker, its lowest point.
+    A cream horse with an orange mane and tail, a red saddle, four legs standing on
+    a curved wooden rocker with curled ends."""
     w, h = c.w, c.h
-    c.arc(w * 0.6, h * 0.2 - w * 0.05, w * 0.5, h * 0.78, 30, 150, PAL['outline'], 16)
-    c.arc(w * 0.6, h * 0.2 - w * 0.05, w * 0.5, h * 0.78, 30, 150, PAL['wood'], 10)
-    for x in (0.38, 0.78):
-        c.line([(w * x, h * 0.55), (w * (x + (0.04 if x > 0.5 else -0.04)), h * 0.86)], PAL['outline'], 14)
-        c.line([(w * x, h * 0.55), (w * (x + (0.04 if x > 0.5 else -0.04)), h * 0.86)], PAL['cream'], 8)
-    c.oval(w * 0.58, h * 0.48, w * 0.3, h * 0.16, PAL['cream'])
-    c.poly([(w * 0.3, h * 0.5), (w * 0.18, h * 0.15), (w * 0.3, h * 0.08), (w * 0.42, h * 0.42)], PAL['cream'])
-    c.oval(w * 0.17, h * 0.18, w * 0.1, h * 0.07, PAL['cream'])
-    c.poly([(w * 0.3, h * 0.1), (w * 0.45, h * 0.4), (w * 0.38, h * 0.42), (w * 0.24, h * 0.14)], PAL['orange'])
-    c.circle(w * 0.24, h * 0.15, 4, PAL['dark'], outline=False, shade=False)
-    c.rrect(w * 0.5, h * 0.36, w * 0.68, h * 0.48, PAL['red'], r=6)
-    c.line([(w * 0.88, h * 0.45), (w * 0.97, h * 0.62)], PAL['orange'], 8)
+    body, mane = PAL['cream'], PAL['orange']
+    k = min(w / 220, h / 200)   # stroke widths follow the picture's size
+
+    def P(u, v):
+        return (w * u, h * v)
+    rocker = smooth([P(0.12, 0.7), P(0.3, 0.86), P(0.6, 0.95), P(0.84, 0.88), P(0.95, 0.74)], steps=8)
+    c.tube(rocker, PAL['outline'], 15 * k)
+    c.tube(rocker, PAL['wood'], 9 * k)
+    for x, y in (rocker[0], rocker[-1]):
+        c.circle(x, y, 7 * k, PAL['wood'], ow=3 * k)
+    for x0, x1 in ((0.4, 0.34), (0.47, 0.44), (0.74, 0.78), (0.8, 0.88)):   # legs, body to rocker
+        c.tube([P(x0, 0.55), P(x1, 0.86)], PAL['outline'], 15 * k)
+        c.tube([P(x0, 0.55), P(x1, 0.86)], dark(body, 0.06), 9 * k)
+    tail = smooth([P(0.85, 0.42), P(0.92, 0.46), P(0.93, 0.58), P(0.89, 0.65)], steps=6)
+    c.tube(tail, PAL['outline'], 15 * k)
+    c.tube(tail, mane, 9 * k)
+    c.oval(w * 0.62, h * 0.47, w * 0.26, h * 0.13, body)
+    c.poly([P(0.34, 0.5), P(0.26, 0.2), P(0.36, 0.13), P(0.5, 0.42)], body)                  # neck
+    c.blob(w * 0.24, h * 0.2, w * 0.13, h * 0.09, body, rim=(1.0, 0.95, 0.9, 1.0, 1.05, 1.0, 0.95, 0.92))
+    c.poly([P(0.3, 0.1), P(0.33, 0.01), P(0.37, 0.11)], body, ow=3)                           # ear
+    for k in range(5):                                                                       # mane tufts
+        c.circle(*P(0.37 + 0.03 * k, 0.12 + 0.07 * k), w * 0.045, mane, ow=2.5, shade=False)
+    c.circle(*P(0.27, 0.17), w * 0.02, PAL['dark'], outline=False, shade=False)
+    c.circle(*P(0.265, 0.16), w * 0.007, PAL['white'], outline=False, shade=False)
+    c.circle(*P(0.13, 0.23), w * 0.01, dark(body, 0.4), outline=False, shade=False)          # nostril
+    c.arc(w * 0.18, h * 0.24, w * 0.04, h * 0.03, 20, 150, width=2.2)                        # smile
+    c.oval(w * 0.26, h * 0.25, w * 0.03, h * 0.02, alpha(PAL['cheek'], 200), outline=False, shade=False)
+    c.rrect(w * 0.54, h * 0.35, w * 0.72, h * 0.5, PAL['red'], r=7)                           # saddle
+    c.line([P(0.63, 0.5), P(0.63, 0.58)], PAL['outline'], 3)
+    c.circle(*P(0.63, 0.6), w * 0.02, PAL['yellow'], ow=2, shade=False)
 
 
 def toyroom(c):
