@@ -121,23 +121,34 @@ def sheet(c, n):
 
 
 def shaker(c, n):
+    """A baby rattle: a bead-filled head (ball, star, heart, block, flower or ball
+    again), a collar, and a striped handle that ends in a knob."""
     w, h = c.w, c.h
     cols = [PAL['pink'], PAL['mint'], PAL['yellow'], PAL['lilac'], PAL['orange'], PAL['blue']]
     col = cols[n - 1]
-    c.rrect(w * 0.42, h * 0.45, w * 0.58, h * 0.96, PAL['wood'], r=8)
+    hx, hy = w / 2, h * 0.3
+    c.circle(w / 2, h * 0.92, w * 0.11, col, gloss=True)
+    c.rrect(w * 0.43, h * 0.5, w * 0.57, h * 0.9, PAL['wood'], r=7)
+    for y in (0.62, 0.74):
+        c.rrect(w * 0.43, h * y, w * 0.57, h * (y + 0.04), light(col, 0.2), r=2, ow=2, shade=False)
     if n in (1, 6):
-        c.circle(w / 2, h * 0.3, w * 0.38, col, gloss=True)
+        c.circle(hx, hy, w * 0.38, col, gloss=True)
     elif n == 2:
-        c.star(w / 2, h * 0.3, w * 0.44, col)
+        c.star(hx, hy + h * 0.01, w * 0.46, col)
     elif n == 3:
-        c.heart(w / 2, h * 0.3, w * 0.4, col)
+        c.heart(hx, hy + h * 0.01, w * 0.4, col)
     elif n == 4:
-        c.rrect(w * 0.14, h * 0.06, w * 0.86, h * 0.5, col, r=20, gloss=True)
+        c.rrect(w * 0.14, h * 0.08, w * 0.86, h * 0.5, col, r=20, gloss=True)
     else:
-        c.oval(w / 2, h * 0.28, w * 0.4, h * 0.22, col, gloss=True)
-        c.oval(w / 2, h * 0.28, w * 0.18, h * 0.1, light(col, 0.5), outline=False)
-    for k in range(3):
-        c.circle(w * (0.36 + 0.14 * k), h * 0.3, 6, PAL['white'], ow=2, shade=False)
+        for k in range(6):
+            a = math.radians(60 * k)
+            c.circle(hx + w * 0.22 * math.cos(a), hy + w * 0.22 * math.sin(a), w * 0.17, col)
+    c.circle(hx, hy, w * 0.2, alpha(light(col, 0.6), 235), ow=2.5, shade=False)   # window on the beads
+    for (dx, dy), bead in zip(((-0.08, 0.06), (0.07, 0.07), (0.0, -0.06), (0.1, -0.04), (-0.09, -0.05)),
+                              ('red', 'blue', 'yellow', 'mint', 'pink')):
+        c.circle(hx + w * dx, hy + w * dy, w * 0.055, PAL[bead if PAL[bead] != col else 'white'], ow=1.5,
+                 shade=False)
+    c.rrect(w * 0.36, h * 0.47, w * 0.64, h * 0.54, light(PAL['wood'], 0.2), r=4)
 
 
 def panel(c):
@@ -147,9 +158,14 @@ def panel(c):
 
 def panel_button(c, what):
     cx, cy, r = badge(c, {'shaker': PAL['pink'], 'carousel': PAL['yellow'], 'bed': PAL['mint']}[what])
-    if what == 'shaker':
-        c.rrect(cx - r * 0.1, cy, cx + r * 0.1, cy + r * 0.6, PAL['white'], r=4, shade=False, ow=2.5)
-        c.circle(cx, cy - r * 0.15, r * 0.36, PAL['white'], shade=False, ow=2.5)
+    if what == 'shaker':   # a white rattle with beads, shaking
+        c.circle(cx, cy + r * 0.66, r * 0.11, PAL['white'], shade=False, ow=2.5)
+        c.rrect(cx - r * 0.1, cy + r * 0.05, cx + r * 0.1, cy + r * 0.6, PAL['white'], r=4, shade=False, ow=2.5)
+        c.circle(cx, cy - r * 0.2, r * 0.38, PAL['white'], shade=False, ow=2.5)
+        for dx, dy in ((-0.13, -0.12), (0.13, -0.12), (0.0, -0.34), (0.0, 0.0)):
+            c.circle(cx + dx * r, cy - r * 0.2 + (dy + 0.17) * r, r * 0.08, PAL['pink'], shade=False, ow=1.5)
+        for f in (-1, 1):
+            c.arc(cx, cy - r * 0.2, r * 0.55, r * 0.55, 90 - f * 90 - 30, 90 - f * 90 + 30, PAL['white'], 3.5)
     elif what == 'carousel':
         c.line([(cx, cy - r * 0.7), (cx, cy - r * 0.35)], PAL['white'], 5)
         c.oval(cx, cy - r * 0.3, r * 0.6, r * 0.14, PAL['white'], shade=False, ow=2.5)
