@@ -192,12 +192,21 @@ def arrow_cap(c):
 
 
 def swatch(c, n):
-    """A paint tube squeezing a blob of the swatch's colour; anchor (1, 0.5) is its right end."""
+    """A paint tube squeezing a blob of the swatch's colour; anchor (1, 0.5) is its
+    crimped right end, so the tube pokes out of the panel with the paint in front."""
     w, h = c.w, c.h
     col = SWATCHES[n - 1] + (255,)
-    c.rrect(w * 0.45, h * 0.22, w * 0.96, h * 0.78, PAL['white'], r=10)
-    c.rrect(w * 0.45, h * 0.22, w * 0.62, h * 0.78, col, r=8)
-    c.oval(w * 0.26, h / 2, w * 0.22, h * 0.34, col)
+    c.rrect(w * 0.84, h * 0.18, w * 0.97, h * 0.82, PAL['grey'], r=4)
+    for k in range(3):
+        x = w * (0.87 + 0.035 * k)
+        c.line([(x, h * 0.26), (x, h * 0.74)], dark(PAL['grey'], 0.2), 1.5)
+    c.poly([(w * 0.85, h * 0.22), (w * 0.85, h * 0.78), (w * 0.44, h * 0.72), (w * 0.36, h * 0.6),
+            (w * 0.36, h * 0.4), (w * 0.44, h * 0.28)], PAL['white'])
+    c.poly([(w * 0.52, h * 0.265), (w * 0.76, h * 0.235), (w * 0.76, h * 0.765), (w * 0.52, h * 0.735)], col,
+           ow=2.5, shade=False)
+    c.rrect(w * 0.28, h * 0.39, w * 0.37, h * 0.61, PAL['grey'], r=3, ow=2.5)
+    c.blob(w * 0.16, h * 0.5, w * 0.13, h * 0.3, col, rim=(1.0, 0.9, 0.8, 0.95, 1.0, 0.88, 0.82, 0.96))
+    c.oval(w * 0.12, h * 0.38, w * 0.04, h * 0.06, alpha(PAL['white'], 210), outline=False, shade=False)
 
 
 def tool_button(c):
