@@ -141,10 +141,20 @@ def category_button(c, what):
     cx, cy, r = badge(c, CATEGORY_COLS[what], round_=False)
     s = r * 0.62
     white = PAL['white']
-    if what == 'hair':
-        c.oval(cx, cy - s * 0.1, s * 1.1, s * 0.85, white, ow=2.5, shade=False)
-        for k in range(5):
-            c.circle(cx - s + k * s * 0.5, cy + s * 0.55, s * 0.3, white, ow=2.5, shade=False)
+    if what == 'hair':   # a little face under a white bob with a fringe of bangs
+        hair = [(cx + s * 1.0 * math.cos(math.radians(a)), cy + s * 0.05 + s * 0.95 * math.sin(math.radians(a)))
+                for a in range(160, 381, 10)]
+        c.poly([(cx + s * 0.98, cy + s * 0.85)] + [(cx - s * 0.98, cy + s * 0.85)] + hair, white, shade=False,
+               ow=2.5)
+        c.circle(cx, cy + s * 0.28, s * 0.58, SKIN, shade=False, ow=2.5)
+        c.poly([(cx - s * 0.62, cy)] + [(cx - s * 0.62 + s * 0.31 * k, cy + (s * 0.14 if k % 2 else 0))
+                                       for k in range(5)] + [(cx + s * 0.62, cy - s * 0.4), (cx - s * 0.62, cy - s * 0.4)],
+               white, shade=False, outline=False)
+        c.line([(cx - s * 0.62 + s * 0.31 * k, cy + (s * 0.14 if k % 2 else 0)) for k in range(5)], PAL['outline'],
+               2.5)
+        for dx in (-0.22, 0.22):
+            c.circle(cx + dx * s, cy + s * 0.36, s * 0.07, PAL['dark'], outline=False, shade=False)
+        c.arc(cx, cy + s * 0.5, s * 0.16, s * 0.1, 20, 160, width=2.2)
     elif what == 'cap':
         c.shape('poly', [(cx - s, cy + s * 0.3)] + [(cx + s * math.cos(math.radians(a)), cy + s * 0.3 - s * 1.1 *
                                                      math.sin(math.radians(a))) for a in range(180, -1, -15)],
