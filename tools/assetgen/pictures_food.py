@@ -7,7 +7,7 @@ parts, shadows) are sized to sit at the offsets their parents place them at.
 import math
 
 from common import hand, tiles
-from look import PAL, Canvas, alpha, dark, light
+from look import PAL, Canvas, alpha, dark, light, smooth
 from registry import picture
 
 MILK = PAL['cream']
@@ -102,10 +102,30 @@ def bottle_body(c):
         c.line([(w * 0.66, h * (0.35 + 0.15 * k)), (w * 0.86, h * (0.35 + 0.15 * k))], PAL['outline'], 2.5)
 
 
+TEAT = light(PAL['orange'], 0.4)
+
+
+def teat(c, cx, base, tw, th):
+    """A bottle's teat standing on its ring: a wide soft base, a narrow neck and
+    a round tip with its hole; `base` is the y of its foot, tw x th its size."""
+    half = [(0.5, 0.0), (0.4, -0.3), (0.2, -0.48), (0.17, -0.7), (0.2, -0.88), (0.0, -1.0)]
+    right = [(cx + tw * u, base + th * v) for u, v in half]
+    left = [(cx - tw * u, base + th * v) for u, v in reversed(half[:-1])]
+    c.poly(smooth(right + left, steps=5), TEAT)
+    c.circle(cx, base - th * 0.93, max(1.2, tw * 0.04), dark(TEAT, 0.35), outline=False, shade=False)
+
+
+def bottle_ring(c, x0, y0, x1, y1):
+    c.rrect(x0, y0, x1, y1, PAL['pink'], r=(y1 - y0) * 0.4)
+    for k in range(1, 6):
+        x = x0 + (x1 - x0) * k / 6
+        c.line([(x, y0 + (y1 - y0) * 0.25), (x, y1 - (y1 - y0) * 0.25)], light(PAL['pink'], 0.45), 2)
+
+
 def bottle_teat(c):
     w, h = c.w, c.h
-    c.oval(w / 2, h * 0.3, w * 0.22, h * 0.28, light(PAL['orange'], 0.4))
-    c.rrect(w * 0.04, h * 0.5, w * 0.96, h * 0.95, PAL['pink'], r=10)
+    teat(c, w / 2, h * 0.56, w * 0.62, h * 0.54)
+    bottle_ring(c, w * 0.04, h * 0.5, w * 0.96, h * 0.95)
 
 
 def bottle_milk(c):
@@ -122,8 +142,8 @@ def bottle_at_mouth(c, frame):
     fill = 1.0 - (frame - 1) / 5
     t.rrect(6, 40, 62, 148, GLASS, r=16)
     t.rrect(10, 148 - 104 * fill, 58, 144, MILK, r=12, outline=False)
-    t.oval(34, 16, 14, 16, light(PAL['orange'], 0.4))
-    t.rrect(4, 28, 64, 46, PAL['pink'], r=8)
+    teat(t, 34, 31, 36, 30)
+    bottle_ring(t, 4, 28, 64, 46)
     c.paste(t, c.w * 0.55, c.h * 0.55, angle=-40)
 
 
