@@ -203,6 +203,21 @@ TEST(Pose, KeyedValuesAtAndBetweenKeys) {
     }
 }
 
+// Older exports write a bezier curve as an array of four numbers: nod turns the hand
+// 0 -> -40 over 0.4 s on the same smoothstep, y = 3s^2 - 2s^3.
+TEST(Pose, ArrayFormCurveEasesLikeTheNumberForm) {
+    const Loaded l = loadChain();
+    const Clip& nod = l.data.clips[static_cast<size_t>(l.data.findClip("nod"))];
+    const struct {
+        float time, rotation;
+    } cases[] = {{0.1f, -40 * 0.15625f}, {0.2f, -20}, {0.3f, -40 * 0.84375f}, {0.4f, -40}};
+    for (const auto& c : cases) {
+        Pose pose(l.data, {});
+        pose.applyClip(nod, c.time);
+        EXPECT_NEAR(pose.bones()[2].rotation, c.rotation, 1e-3) << c.time;
+    }
+}
+
 TEST(Pose, RotationTurnsTheShorterWayAndKeysStartLate) {
     const std::string json = R"({"bones":[{"name":"root","rotation":5}],
         "animations":{"spin":{"bones":{"root":{"rotate":[{"time":0.5,"angle":350},{"time":1.5,"angle":10}]}}}}})";
