@@ -126,6 +126,19 @@ TEST(SkeletonJson, TrimmedRegionCornersSitInsideTheOriginalBox) {
     EXPECT_FLOAT_EQ(l.data.bones[1].length, 60);
 }
 
+// The load scale sizes keyed moves with the bones they move; keyed scales are factors.
+TEST(SkeletonJson, LoadScaleAppliesToKeyedMovesNotToKeyedScales) {
+    const Loaded l = loadChain(2);
+    Pose pose(l.data, {});
+    pose.applyClip(l.data.clips[static_cast<size_t>(l.data.findClip("wave"))], 1);
+    // hand: setup (10, 4) plus the last key (10, 20), all doubled.
+    EXPECT_NEAR(pose.bones()[2].x, 40, 1e-3);
+    EXPECT_NEAR(pose.bones()[2].y, 48, 1e-3);
+    // root: setup scale (2, 0.5) times the last key (2, 0.5).
+    EXPECT_NEAR(pose.bones()[0].scaleX, 4, 1e-4);
+    EXPECT_NEAR(pose.bones()[0].scaleY, 0.25f, 1e-4);
+}
+
 TEST(SkeletonJson, ReadsStructureAndDurations) {
     const Loaded l = loadChain();
     ASSERT_EQ(l.data.bones.size(), 3u);
