@@ -178,7 +178,8 @@ TEST(ParticleEmitter, EachVarianceSpreadsItsValueEvenlyAroundTheBase) {
 }
 
 TEST(ParticleEmitter, ParticlesMoveByTheirSettings) {
-    // One particle: speed 100 along 90 degrees, gravity -200; radial: spins at 90 deg/s.
+    // One particle: speed 100 along 90 degrees, gravity -200; radial: spins at 90 deg/s
+    // while its radius closes in.
     const std::string gravity = plist(
         "<key>maxParticles</key><integer>1</integer><key>particleLifespan</key><real>5</real>"
         "<key>emissionRate</key><real>1000</real><key>angle</key><real>90</real>"
@@ -198,15 +199,16 @@ TEST(ParticleEmitter, ParticlesMoveByTheirSettings) {
     const std::string radial = plist(
         "<key>maxParticles</key><integer>1</integer><key>particleLifespan</key><real>5</real>"
         "<key>emissionRate</key><real>1000</real><key>emitterType</key><integer>1</integer>"
-        "<key>maxRadius</key><real>50</real><key>minRadius</key><real>50</real>"
+        "<key>maxRadius</key><real>50</real><key>minRadius</key><real>10</real>"
         "<key>rotatePerSecond</key><real>90</real>");
     ASSERT_TRUE(parseEmitterPlist(radial, def, error)) << error;
     ParticleEmitter r(def);
     r.update(0.001f, {}, rng);
     for (int i = 0; i < 1000; ++i) r.update(0.001f, {}, rng);
     ASSERT_EQ(r.count(), 1u);
-    EXPECT_NEAR(r.particles()[0].pos.x, 0, 0.1);  // a quarter turn from +x
-    EXPECT_NEAR(r.particles()[0].pos.y, 50, 0.1);
+    // A quarter turn from +x; the radius has gone a fifth of the life from 50 to 10.
+    EXPECT_NEAR(r.particles()[0].pos.x, 0, 0.1);
+    EXPECT_NEAR(r.particles()[0].pos.y, 42, 0.1);
 }
 
 // The one particle of an emitter of at most one, born in a first 20 ms update and
