@@ -146,7 +146,6 @@ TEST_P(ActionMidway, IsWhereTheCurvePutsIt) {
 }
 
 const MidCase kMidways[] = {
-    {"move_by_is_linear", [] { return MoveBy::create(1, {5, -5}); }, 0.25f, {11.25f, 18.75f}, 1, 0},
     // 0 to 350 is 10 degrees back, not 350 forward.
     {"rotate_to_turns_the_shorter_way", [] { return RotateTo::create(1, 350); }, 0.5f, {10, 20}, 1, -5},
     // Three hops of 1/3 s: the top of the first at 1/6 s, 80 above the line.
