@@ -40,7 +40,8 @@ OUTLINE_W = 3.5          # outline width in picture pixels (art direction: 3 to 
 SUPER = 3                # supersampling factor of small pictures
 SUPER_BIG = 2            # ... of full-screen ones (keeps memory and time down)
 FONT_BOLD = '/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf'
-FONT_FALLBACKS = ['/usr/share/fonts/truetype/droid/DroidSansFallbackFull.ttf']
+FONT_FALLBACKS = ['/usr/share/fonts/truetype/wqy/wqy-microhei.ttc',
+                  '/usr/share/fonts/truetype/lohit-devanagari/Lohit-Devanagari.ttf']
 
 
 def mix(c1, c2, t):
