@@ -27,7 +27,10 @@ struct TimerCase {
     float seconds;
     float dt;
     std::vector<std::pair<std::string, double>> expected;
+    std::function<void(Probe&)> rearm = {};  // run at `rearmAt`, when given
+    float rearmAt = 0;
 };
+void PrintTo(const TimerCase& c, std::ostream* os) { *os << c.name; }
 
 class TimerRule : public SceneTest, public ::testing::WithParamInterface<TimerCase> {};
 
@@ -35,7 +38,11 @@ TEST_P(TimerRule, FiresAtTheExpectedTimes) {
     const TimerCase& c = GetParam();
     Probe* p = runLayer<Probe>();
     c.arm(*p);
-    run(c.seconds, c.dt);
+    if (c.rearm) {
+        run(c.rearmAt, c.dt);
+        c.rearm(*p);
+    }
+    run(c.seconds - c.rearmAt, c.dt);
     EXPECT_EQ(p->fires, c.expected);
 }
 
@@ -57,6 +64,17 @@ const TimerCase kTimerCases[] = {
          p.schedule(&Probe::tick, 1.0f, 0, 0.5f);
      },
      3.1f, 0.25f, {{"tick", 1}, {"tick", 2}, {"tick", 3}}},
+    // Re-arming later keeps the time already counted towards the next firing.
+    {"once_timer_rearmed_while_pending_keeps_its_time",
+     [](Probe& p) { p.scheduleOnce(&Probe::tick, 3.0f); }, 6, 0.25f, {{"tick", 3}},
+     [](Probe& p) { p.scheduleOnce(&Probe::tick, 3.0f); }, 2},
+    {"repeating_timer_rearmed_later_counts_on_from_its_last_firing",
+     [](Probe& p) { p.schedule(&Probe::tick, 1.0f); }, 5.1f, 0.25f, {{"tick", 1}, {"tick", 3}, {"tick", 5}},
+     [](Probe& p) { p.schedule(&Probe::tick, 2.0f); }, 1.5f},
+    {"counted_timer_rearmed_later_keeps_its_count_and_first_delay",
+     [](Probe& p) { p.schedule(&Probe::tick, 1.0f, 2, 0.5f); }, 5, 0.25f,
+     {{"tick", 0.5}, {"tick", 1.5}, {"tick", 2.5}},
+     [](Probe& p) { p.schedule(&Probe::tick, 1.0f); }, 1},
     {"cancel_of_absent_timer_does_nothing",
      [](Probe& p) {
          p.schedule(&Probe::other, 1.0f);
