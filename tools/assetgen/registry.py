@@ -1,11 +1,14 @@
 """The list of generation jobs and the helpers recipes register with.
 
 A job makes one or more files in the asset folder. Its key is a hash of its
-arguments and of the source files it depends on; the generator skips a job whose
+arguments and of the source files it depends on (its recipe module and every
+generator module that one imports, directly or not); the generator skips a job whose
 key is unchanged and whose files exist, so a rebuild redoes only what changed.
 
 Depends on: look.py. Recipes call `picture(...)` or `job(...)` at import time.
 """
+import ast
+import functools
 import hashlib
 import inspect
 import json
@@ -38,14 +41,43 @@ class Job:
         return h.hexdigest()
 
 
-def _module_file(func):
-    return os.path.abspath(inspect.getsourcefile(func))
+def _imported_modules(path):
+    """The generator modules that the module at `path` imports itself."""
+    with open(path, encoding='utf-8') as f:
+        tree = ast.parse(f.read(), path)
+    for node in ast.walk(tree):
+        if isinstance(node, ast.ImportFrom) and node.module and node.level == 0:
+            names = [node.module]
+        elif isinstance(node, ast.Import):
+            names = [a.name for a in node.names]
+        else:
+            continue
+        for name in names:
+            local = os.path.join(HERE, name.split('.')[0] + '.py')
+            if os.path.exists(local):
+                yield local
+
+
+@functools.lru_cache(maxsize=None)
+def _local_imports(path):
+    """`path` and every generator module it imports, directly or through others."""
+    found, todo = {path}, [path]
+    while todo:
+        for local in _imported_modules(todo.pop()):
+            if local not in found:
+                found.add(local)
+                todo.append(local)
+    return frozenset(found)
+
+
+def _module_sources(func):
+    return sorted(_local_imports(os.path.abspath(inspect.getsourcefile(func))))
 
 
 def job(jid, outputs, func, args=None, sources=(), cost=1.0):
     if jid in JOBS:
         raise ValueError('job registered twice: ' + jid)
-    JOBS[jid] = Job(jid, list(outputs), func, args or {}, [_module_file(func)] + list(sources), cost)
+    JOBS[jid] = Job(jid, list(outputs), func, args or {}, _module_sources(func) + list(sources), cost)
 
 
 def src(*parts):
@@ -81,7 +113,7 @@ def picture(name, w, h, draw, cost=1.0, **args):
     args = dict(args, _w=w, _h=h, _name=name)
     PICTURES.append(name)
     job(name, [name], _draw_picture, dict(args, _draw=draw.__name__, _mod=draw.__module__),
-        sources=[_module_file(draw)], cost=cost)
+        sources=_module_sources(draw), cost=cost)
 
 
 def _draw_picture(out, args):
