@@ -117,6 +117,29 @@ TEST_F(NodeRenderTest, OpacityAndColourOverABackground) {
     EXPECT_EQ(pixel(20, 5), kBlue);
 }
 
+// A picture kept with straight alpha (a flood-fill page) blends by its own alpha, so
+// the sprite's opacity and colour must act on it once, as on a premultiplied one: half
+// opaque red over blue is half red, half blue.
+// Disabled until the engine is fixed: Sprite::quad premultiplies the vertex colour by
+// the opacity for straight-alpha pictures too, so the blend applies the opacity to the
+// colour a second time and the pixel comes out (64, 0, 127, 191).
+TEST_F(NodeRenderTest, DISABLED_StraightAlphaSpriteTakesOpacityAndColourOnce) {
+    auto straight = solidTexture(1, 1, {255, 255, 255, 255});
+    straight->premultiplied = false;
+    RefPtr<Node> root = Node::create();
+    root->addChild(block(kBlue, 0, 0, 64, 48));
+    Sprite* half = Sprite::createWithTexture(straight);
+    half->setScale(10);
+    half->setPosition(5, 5);
+    half->setOpacity(128);
+    half->setColor({255, 0, 0});
+    root->addChild(half);
+    drawScene(*root);
+    EXPECT_EQ(half->blendFunc(), kBlendStraight);
+    // (SRC_ALPHA, ONE_MINUS_SRC_ALPHA) on every channel: alpha 0.5 * 0.5 + 1 * 0.5.
+    EXPECT_TRUE(near(pixel(5, 5), {128, 0, 127, 191})) << ::testing::PrintToString(pixel(5, 5));
+}
+
 TEST_F(NodeRenderTest, PaintStampsAndEraserOutsideTheFrame) {
     RefPtr<RenderTexture> canvas = RenderTexture::create(kW, kH);
     ASSERT_TRUE(canvas);
