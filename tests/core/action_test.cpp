@@ -151,7 +151,8 @@ const MidCase kMidways[] = {
     // Three hops of 1/3 s: the top of the first at 1/6 s, 80 above the line.
     {"jump_peaks_half_way_through_a_hop", [] { return JumpBy::create(1, {30, 0}, 80, 3); },
      1 / 6.0f, {15, 100}, 1, 0},
-    // Penner's bounce at 0.5: 7.5625 (0.5 - 1.5 / 2.75)^2 + 0.75 = 0.765625.
+    // The usual four-arc bounce at 0.5, on its second arc:
+    // 7.5625 (0.5 - 1.5 / 2.75)^2 + 0.75 = 0.765625.
     {"bounce_out_is_ahead_early", [] { return EaseBounceOut::create(MoveTo::create(1, {300, 20})); },
      0.5f, {10 + 290 * 0.765625f, 20}, 1, 0},
     // Back-out with overshoot 1.70158 at 0.5: 0.25 (-2.70158 / 2 + 1.70158) + 1 = 1.0876975.
