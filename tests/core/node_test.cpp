@@ -58,10 +58,20 @@ TEST_F(SceneTest, RotationIsClockwise) {
     EXPECT_NEAR(p.y, -1, 1e-6);
 }
 
-TEST_F(SceneTest, ScaleZeroBoxContainsNothingEvenOnItsPoint) {
+// Hit tests: a point on the box's edge is inside; a box at scale 0 holds nothing, not
+// even the point it shrank to.
+TEST_F(SceneTest, BoxContainsItsEdgesAndAnEmptyBoxNothing) {
     Node n;
     n.setContentSize({10, 10});
-    n.setPosition(5, 5);
+    n.setAnchorPoint({0.5f, 0.5f});
+    n.setPosition(5, 5);  // box (0, 0) to (10, 10)
+    const struct {
+        Vec2 point;
+        bool inside;
+    } cases[] = {{{5, 5}, true},   {{0, 0}, true},    {{10, 10}, true},   {{0, 7}, true},
+                 {{7, 10}, true},  {{-0.01f, 5}, false}, {{5, 10.01f}, false}};
+    for (const auto& c : cases)
+        EXPECT_EQ(n.boundingBox().contains(c.point), c.inside) << c.point.x << "," << c.point.y;
     n.setScale(0);
     EXPECT_FALSE(n.boundingBox().contains({5, 5}));
 }
