@@ -38,7 +38,7 @@ constexpr BlendFunc kBlendStraight{blend::kSrcAlpha, blend::kOneMinusSrcAlpha};
 struct Vertex {
     float x, y;     // position
     float u, v;     // texture coordinates, (0, 0) = top-left texel of the picture
-    Color4B color;  // premultiplied
+    Color4B color;  // premultiplied; straight (alpha = opacity) on straight-alpha textures
 };
 
 // Vertex colour of a node: rgb and alpha scaled by opacity / 255, rounded.

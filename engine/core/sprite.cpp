@@ -86,7 +86,11 @@ void Sprite::quad(const Affine& world, Vertex out[4]) const {
     float vTop = rect_.origin.y / th, vBottom = (rect_.origin.y + h) / th;
     if (flipX_) std::swap(u0, u1);
     if (flipY_) std::swap(vTop, vBottom);
-    const Color4B col = premultiply(color(), opacity());
+    // A straight-alpha picture is blended by its alpha, which already carries the
+    // opacity; its colour must not be scaled by it a second time.
+    const bool straight = texture_ && !texture_->premultiplied;
+    const Color3B c = color();
+    const Color4B col = straight ? Color4B{c.r, c.g, c.b, opacity()} : premultiply(c, opacity());
     const Vec2 p[4] = {world.apply({0, 0}), world.apply({w, 0}), world.apply({0, h}),
                        world.apply({w, h})};
     const float u[4] = {u0, u1, u0, u1};

@@ -2,7 +2,8 @@
 //
 // The content size is the size of the shown rectangle (in texture pixels, which are
 // design units at scale 1); the default anchor is the centre. Draws one quad per
-// frame through Canvas::drawQuads with the colour premultiplied by opacity. The
+// frame through Canvas::drawQuads with the colour premultiplied by opacity (for a
+// straight-alpha texture the colour as it is, with the opacity as alpha). The
 // blend function defaults to kBlendPremultiplied for premultiplied textures and
 // kBlendStraight otherwise. Pictures come from TextureCache; a missing file gives an
 // empty sprite that draws nothing (the cache reports the error).

@@ -120,10 +120,9 @@ TEST_F(NodeRenderTest, OpacityAndColourOverABackground) {
 // A picture kept with straight alpha (a flood-fill page) blends by its own alpha, so
 // the sprite's opacity and colour must act on it once, as on a premultiplied one: half
 // opaque red over blue is half red, half blue.
-// Disabled until the engine is fixed: Sprite::quad premultiplies the vertex colour by
-// the opacity for straight-alpha pictures too, so the blend applies the opacity to the
-// colour a second time and the pixel comes out (64, 0, 127, 191).
-TEST_F(NodeRenderTest, DISABLED_StraightAlphaSpriteTakesOpacityAndColourOnce) {
+// A straight-alpha picture (the flood-fill pages) under half opacity: the blend
+// applies the opacity once; scaling the vertex colour too gave (64, 0, 127, 191).
+TEST_F(NodeRenderTest, StraightAlphaSpriteTakesOpacityAndColourOnce) {
     auto straight = solidTexture(1, 1, {255, 255, 255, 255});
     straight->premultiplied = false;
     RefPtr<Node> root = Node::create();
