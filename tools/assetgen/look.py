@@ -87,8 +87,11 @@ class Canvas:
 
     clear_rgb = None   # colour kept in fully clear pixels of the saved picture (None: black)
 
-    def __init__(self, w, h, bg=None, ss=None):
+    def __init__(self, w, h, bg=None, ss=None, reduce=Image.LANCZOS):
+        """`reduce` is the filter of the final reduction: LANCZOS is sharpest; BOX has no
+        light halo at edges, for pieces that lie over the same colour (eyelids on skin)."""
         self.w, self.h = int(w), int(h)
+        self.reduce = reduce
         self.s = ss or (SUPER_BIG if w * h > 400_000 else SUPER)
         self.img = Image.new('RGBA', (self.w * self.s, self.h * self.s), bg or (0, 0, 0, 0))
 
@@ -207,6 +210,27 @@ class Canvas:
         d.line(sp, fill=color, width=wpx)
         self._caps(sp, color, wpx)
 
+    def taper(self, pts, w0, w1, fill, **kw):
+        """A filled, outlined stroke along a smooth curve through `pts` whose width
+        goes from w0 to w1, with round ends: a lock of hair, a curl, a tail."""
+        spine = smooth(pts, steps=6)
+        n = len(spine)
+        left, right = [], []
+        for i, (x, y) in enumerate(spine):
+            ax, ay = spine[max(0, i - 1)]; bx, by = spine[min(n - 1, i + 1)]
+            d = math.hypot(bx - ax, by - ay) or 1.0
+            nx, ny = -(by - ay) / d, (bx - ax) / d
+            r = (w0 + (w1 - w0) * i / (n - 1)) / 2
+            left.append((x + nx * r, y + ny * r)); right.append((x - nx * r, y - ny * r))
+
+        def cap(p, centre):  # half circle from p round the end point to the other side
+            a0 = math.atan2(p[1] - centre[1], p[0] - centre[0])
+            r = math.hypot(p[0] - centre[0], p[1] - centre[1])
+            return [(centre[0] + r * math.cos(a0 - math.pi * k / 8), centre[1] + r * math.sin(a0 - math.pi * k / 8))
+                    for k in range(1, 8)]
+        outline = left + cap(left[-1], spine[-1]) + right[::-1] + cap(right[0], spine[0])
+        self.poly(outline, fill, **kw)
+
     def arc(self, cx, cy, rx, ry, a0, a1, color=None, width=OUTLINE_W):
         """An arc, angles in degrees (0 = right, 90 = down)."""
         n = max(8, int(abs(a1 - a0) / 6))
@@ -268,7 +292,7 @@ class Canvas:
         self.img.alpha_composite(layer)
 
     def final(self):
-        img = self.img.resize((self.w, self.h), Image.LANCZOS)
+        img = self.img.resize((self.w, self.h), self.reduce)
         if self.clear_rgb is not None:
             px = np.array(img)
             px[px[..., 3] == 0, :3] = self.clear_rgb

@@ -18,7 +18,7 @@ import os
 
 from PIL import Image
 
-from look import PAL, Canvas, alpha, dark, light, save_png
+from look import PAL, Canvas, alpha, dark, light, save_png, smooth
 from registry import job, load_json, src
 
 TEX_SCALE = 0.5
@@ -150,25 +150,7 @@ def part_pictures(view, R, rx):
     p['ear'] = (R * 0.46, R * 0.46, ear)
 
     def hair(c):
-        # a cap over the top of the head with a scalloped fringe and a curl on top
-        w, h = c.w, c.h
-        top = R * 0.2                      # room for the curl above the head
-        cx, cy = w / 2, top + R            # the head's centre in this picture
-        pts = []
-        for i in range(37):
-            a = math.radians(180 + 180 * i / 36)
-            x, y = cx + rx * 0.99 * math.cos(a), cy + R * 0.99 * math.sin(a)
-            if y <= h - R * 0.12:
-                pts.append((x, y))
-        edge = []
-        n = 7
-        x0, x1 = pts[-1][0], pts[0][0]
-        for i in range(n * 4 + 1):
-            x = x0 + (x1 - x0) * i / (n * 4)
-            edge.append((x, h - R * 0.12 - R * 0.1 * abs(math.sin(math.pi * i / 4))))
-        c.poly(pts + edge, PAL['hair'])
-        c.arc(cx + R * 0.1, top * 0.9, R * 0.12, top * 0.7, 120, 420, PAL['outline'], 9)
-        c.arc(cx + R * 0.1, top * 0.9, R * 0.12, top * 0.7, 120, 420, PAL['hair'], 5)
+        hair_picture(c, R, rx)
     p['hair'] = (rx * 2, R * 0.75, hair)
 
     def eye_white(c):
@@ -230,9 +212,9 @@ def part_pictures(view, R, rx):
     p['mouth_frown'] = (mw, mh, m_frown)
 
     def m_cry(c):
-        pts = [(c.w * 0.14, c.h * 0.75), (c.w * 0.3, c.h * 0.12), (c.w * 0.7, c.h * 0.12), (c.w * 0.86, c.h * 0.75),
-               (c.w * 0.5, c.h * 0.92)]
-        c.poly(pts, PAL['red'])
+        pts = [(c.w * 0.14, c.h * 0.76), (c.w * 0.3, c.h * 0.24), (c.w * 0.7, c.h * 0.24), (c.w * 0.86, c.h * 0.76),
+               (c.w * 0.5, c.h * 0.92)]              # its top clear of the nose while the sobs stretch it
+        c.poly(smooth(pts, closed=True), PAL['red'])          # a wailing mouth with round corners
         c.oval(c.w / 2, c.h * 0.74, c.w * 0.16, c.h * 0.1, PAL['pink'], outline=False, shade=False)
     p['mouth_cry'] = (mw, mh, m_cry)
 
@@ -241,8 +223,8 @@ def part_pictures(view, R, rx):
     p['mouth_o'] = (mw, mh, m_o)
 
     def m_chew(c):
-        pts = [(c.w * (0.25 + 0.5 * i / 8), c.h * (0.5 + (0.08 if i % 2 else -0.08))) for i in range(9)]
-        c.line(pts, PAL['outline'], 6)
+        pts = [(c.w * (0.25 + 0.5 * i / 4), c.h * (0.5 + (0.08 if i % 2 else -0.04))) for i in range(5)]
+        c.line(smooth(pts), PAL['outline'], 6)                # lips pressed in a soft wave
         c.circle(c.w * 0.75, c.h * 0.62, c.w * 0.05, PAL['yellow'], ow=2, shade=False)
     p['mouth_chew'] = (mw, mh, m_chew)
 
@@ -297,6 +279,66 @@ def part_pictures(view, R, rx):
     return p
 
 
+def hair_picture(c, R, rx):
+    """Soft baby hair: a rounded cap over the top of the head ending in a fringe of
+    round locks above the brows, a curl and a small lock on top, a lighter shine.
+
+    Laid out in skeleton units around the head (the picture is 2rx wide and 0.75R
+    high, its top 0.2R above the head) and scaled to the picture's pixels.
+    """
+    k = c.w / (2 * rx)
+    cx, cy = rx, R * 1.2                          # the head's centre, picture units (y down)
+    col = PAL['hair']
+
+    def P(x, y):
+        return (x * k, y * k)
+
+    def on_head(a, f=1.0, bumps=0.0):             # a point of the head's edge (angle in degrees, y down)
+        g = f + bumps * abs(math.sin(math.radians(a) * 7))
+        return (cx + rx * g * math.cos(math.radians(a)), cy + R * g * math.sin(math.radians(a)))
+
+    # the tuft first, so the cap covers its root: a small lock and a curl that turns over
+    c.taper([P(cx - R * 0.05, R * 0.3), P(cx - R * 0.1, R * 0.14), P(cx - R * 0.19, R * 0.08)],
+            R * 0.11 * k, R * 0.07 * k, col)
+    c.taper([P(cx + R * 0.01, R * 0.32), P(cx + R * 0.0, R * 0.13), P(cx + R * 0.07, R * 0.04),
+             P(cx + R * 0.15, R * 0.06), P(cx + R * 0.17, R * 0.1)], R * 0.13 * k, R * 0.08 * k, col)
+
+    # the cap: the head's top, a little fuller and gently waved, down to the temples
+    side = 35                                     # degrees above the horizontal where the cap ends
+    top = [on_head(a, 1.03, 0.012) for a in range(180 + side, 361 - side, 3)]
+    # the fringe from right to left: heights above the head's centre (in R) of the notches
+    # between the locks and of each lock's lowest point. Swept to the right; the lock left of
+    # the middle stays short so the forehead keeps room for the care scene's sore.
+    notches = [0.7, 0.78, 0.8, 0.76]
+    tips = [0.55, 0.6, 0.64, 0.73, 0.52]
+    n = len(tips)
+    x_r, x_l = top[-1][0], top[0][0]
+    cusps = [top[-1]] + [(x_r + (x_l - x_r) * (i + 1) / n, cy - R * h) for i, h in enumerate(notches)] + [top[0]]
+    fringe = []
+    for i, ((ax, ay), (bx, by)) in enumerate(zip(cusps, cusps[1:])):
+        w = bx - ax                               # negative: the fringe runs right to left
+        low = max(ay, by)
+        d = cy - R * tips[i] - low
+        c1 = (ax + w * 0.05, low + d * 1.3)
+        c2 = (bx - w * 0.3, low + d * 1.3)
+        if i == 0:                                # the end locks leave the cap's edge without a corner
+            c1 = (ax + rx * 0.06, ay + R * 0.12)
+        if i == n - 1:
+            c2 = (bx - rx * 0.06, by + R * 0.12)
+        for t in [j / 10 for j in range(1, 11)]:  # a round-bottomed lock
+            u = 1 - t
+            fringe.append((u ** 3 * ax + 3 * u * u * t * c1[0] + 3 * u * t * t * c2[0] + t ** 3 * bx,
+                           u ** 3 * ay + 3 * u * u * t * c1[1] + 3 * u * t * t * c2[1] + t ** 3 * by))
+    c.poly([P(*q) for q in top + fringe], col)
+
+    # the lines between the locks, and the shine towards the top left
+    for x, y in cusps[1:-1]:
+        c.line([P(x, y), P(x + R * 0.02, y - R * 0.05), P(x + R * 0.06, y - R * 0.08)], dark(col, 0.3), 2.2)
+    shine = light(col, 0.35)
+    c.line([P(*on_head(a, 0.92)) for a in range(236, 256, 2)], shine, R * 0.045 * k)
+    c.circle(*P(*on_head(263, 0.93)), R * 0.024 * k, shine, outline=False, shade=False)
+
+
 # slots: (slot, bone, setup attachment, {attachment: (part picture, world centre offset from bone)})
 def slots(view, pos, R, rx):
     v = VIEWS[view]
@@ -306,6 +348,7 @@ def slots(view, pos, R, rx):
 
     def at(bone, wx, wy):  # an attachment centred at world (wx, wy)
         return (wx - pos[bone][0], wy - pos[bone][1])
+    brow_y = hy + R * 0.36  # above the eyes, wherever the spot tables put the brow bones
     s = [
         ('left_leg', 'left_leg', 'leg', {'leg': ('leg', (0, -R * 0.3))}),
         ('right_leg', 'right_leg', 'leg', {'leg': ('leg', (0, -R * 0.3))}),
@@ -329,9 +372,8 @@ def slots(view, pos, R, rx):
         ('right_pupil', 'right_pupil', 'pupil', {'pupil': ('pupil', (0, 0))}),
         ('left_lid', 'left_eye', None, {k: (k, (0, 0)) for k in ('lid_closed', 'lid_half', 'lid_happy')}),
         ('right_lid', 'right_eye', None, {k: (k, (0, 0)) for k in ('lid_closed', 'lid_half', 'lid_happy')}),
-        ('left_brow', 'left_eyebro', 'brow', {'brow': ('brow', at('left_eyebro', *pos['left_eye'])
-                                                       if False else (0, 0))}),
-        ('right_brow', 'right_eyebro', 'brow', {'brow': ('brow', (0, 0))}),
+        ('left_brow', 'left_eyebro', 'brow', {'brow': ('brow', at('left_eyebro', pos['left_eye'][0], brow_y))}),
+        ('right_brow', 'right_eyebro', 'brow', {'brow': ('brow', at('right_eyebro', pos['right_eye'][0], brow_y))}),
         ('nose', 'Untitled-1dd', 'nose', {'nose': ('nose', at('Untitled-1dd', hx, hy - R * 0.2))}),
         ('mouth', 'mouth', 'mouth_smile', {m: (m, (0, 0)) for m in mouths}),
         ('hair', 'hair1', 'hair', {'hair': ('hair', at('hair1', hx, hy + R * 1.2 - R * 0.375))}),
@@ -395,9 +437,14 @@ def wave(T, n, amp, phase=0.0):
 
 
 def face(a, T, mouth, brows=0.0, lids=None, cheeks=False):
+    """A held expression. brows > 0 tilts the brows' inner ends up by that many degrees
+    (sad, crying); brows < 0 lifts them level (happy, surprised, thinking)."""
     a.attach('mouth', [(0, mouth), (T, mouth)])
-    a.rot('left_eyebro', [(0, -brows), (T, -brows)])
-    a.rot('right_eyebro', [(0, brows), (T, brows)])
+    tilt, lift = max(brows, 0.0), max(-brows, 0.0) * 1.2
+    for b, sign in (('left_eyebro', 1), ('right_eyebro', -1)):
+        a.rot(b, [(0, sign * tilt), (T, sign * tilt)])
+        if lift:
+            a.move(b, [(0, 0, lift), (T, 0, lift)])
     for s in ('left_lid', 'right_lid'):
         a.attach(s, [(0, lids), (T, lids)])
     a.color('left_tear', [(0, 'ffffff00'), (T, 'ffffff00')])
@@ -575,12 +622,12 @@ def pack(parts, scale):
     return (width, height), rects
 
 
-def write_rig(out, name, bones, slot_list, parts, anims, scale=TEX_SCALE):
+def write_rig(out, name, bones, slot_list, parts, anims, scale=TEX_SCALE, reduce=Image.LANCZOS):
     (pw, ph), rects = pack(parts, scale)
     page = Image.new('RGBA', (pw, ph), (0, 0, 0, 0))
     for pname, (w, h, draw) in parts.items():
         x, y, rw, rh = rects[pname]
-        c = Canvas(rw, rh)
+        c = Canvas(rw, rh, reduce=reduce)
         draw(c)
         page.alpha_composite(c.final(), (x, y))
     save_png(page, os.path.join(out, name + '.png'))
@@ -625,7 +672,8 @@ def make_baby(out, args):
         bones.append(bj)
     parts = part_pictures(view, R, rx)
     anims = {n: build_anim(n, R, VIEWS[view]['outfit']) for n in VIEWS[view]['anims']}
-    write_rig(out, view, bones, slots(view, pos, R, rx), parts, anims)
+    # the baby's parts overlap on equal colours (lids on skin): reduced without edge halos
+    write_rig(out, view, bones, slots(view, pos, R, rx), parts, anims, reduce=Image.BOX)
 
 
 # ---------------------------------------------------------------------------
