@@ -18,7 +18,7 @@ import os
 
 from PIL import Image
 
-from look import PAL, Canvas, alpha, dark, light, save_png, smooth
+from look import PAL, Canvas, alpha, dark, light, mix, save_png, smooth
 from registry import job, load_json, src
 
 TEX_SCALE = 0.5
@@ -187,7 +187,10 @@ def part_pictures(view, R, rx):
     p['brow'] = (R * 0.34, R * 0.12, brow)
 
     def nose(c):
-        c.oval(c.w / 2, c.h / 2, c.w / 2 - 3, c.h / 2 - 3, dark(skin, 0.08), shade=False)
+        # a soft button: a thin, lighter outline and a shine, so it reads as a nose and not a ring
+        c.oval(c.w / 2, c.h / 2, c.w / 2 - 2, c.h / 2 - 2, dark(skin, 0.12), shade=False, ow=2,
+               ocolor=mix(PAL['outline'], skin, 0.3))
+        c.oval(c.w * 0.4, c.h * 0.38, c.w * 0.12, c.h * 0.12, light(skin, 0.6), outline=False, shade=False)
     p['nose'] = (R * 0.14, R * 0.1, nose)
 
     def cheek(c):
