@@ -31,5 +31,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     kite::KeyValueStore reopened;
     if (!reopened.open(path)) std::abort();
     if (flushAndRead(reopened, path) != first) std::abort();
+    ::unlink(path.c_str());  // libFuzzer may leave without running exit handlers
     return 0;
 }
