@@ -6,7 +6,6 @@
 
 #include "Level_Screen.h"
 #include "audio/audio.h"
-#include "core/actions.h"
 #include "core/director.h"
 #include "effects.h"
 #include "globals.h"
@@ -131,10 +130,8 @@ void ActivityLayer::movePanelItems(float homeY, float musicY) {
     const float x = params_.panelSide;
     home_->stopAllActions();
     music_->stopAllActions();
-    home_->runAction(kite::EaseBounceOut::create(
-        kite::MoveTo::create(kPanelMoveSeconds, designPoint(x, homeY))));
-    music_->runAction(kite::EaseBounceOut::create(
-        kite::MoveTo::create(kPanelMoveSeconds, designPoint(x, musicY))));
+    home_->runAction(bounceTo(kPanelMoveSeconds, x, homeY));
+    music_->runAction(bounceTo(kPanelMoveSeconds, x, musicY));
 }
 
 void ActivityLayer::openSettingPanel() {
