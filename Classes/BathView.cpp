@@ -215,11 +215,9 @@ bool BathView::build() {
 }
 
 void BathView::addBaby() {
-    kite::SkeletonNode* baby = kite::SkeletonNode::create("bath view.json", "bath view.atlas", 1);
+    kite::SkeletonNode* baby =
+        addSkeleton(*this, "bath view.json", "bath view.atlas", 492, 162, 12, 0.6f);
     baby->setAnimation(0, kHappyIdle, false);
-    baby->setScale(0.6f * POSX(), 0.6f * POSY());
-    baby->setPosition(designPoint(492, 162));
-    addChild(baby, 12);
     setBaby(baby);
     CallingIdealexpression();
 }

@@ -15,6 +15,7 @@
 #include "layout.h"
 #include "platform/host_bridge.h"
 #include "scene_registry.h"
+#include "skeleton/skeleton_node.h"
 #include "store/key_value_store.h"
 
 TW_REGISTER_SCREEN(Main_Screen);

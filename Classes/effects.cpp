@@ -7,8 +7,8 @@
 #include "particles/particle_system.h"
 #include "skeleton/skeleton_node.h"
 
-kite::Node* addSkeleton(kite::Node& parent, const std::string& json, const std::string& atlas,
-                        float x, float y, int z, float scale) {
+kite::SkeletonNode* addSkeleton(kite::Node& parent, const std::string& json,
+                                const std::string& atlas, float x, float y, int z, float scale) {
     kite::SkeletonNode* skeleton = kite::SkeletonNode::create(json, atlas, 1.0f);
     skeleton->setPosition(designPoint(x, y));
     skeleton->setScale(POSX() * scale, POSY() * scale);

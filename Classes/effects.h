@@ -20,14 +20,15 @@
 namespace kite {
 class Action;
 class Node;
+class SkeletonNode;
 }  // namespace kite
 
 // `position` is in the parent's space.
 kite::Node* spawnParticles(kite::Node& parent, const std::string& file, kite::Vec2 position,
                            int z);
 // Node scale `scale` times (POSX, POSY).
-kite::Node* addSkeleton(kite::Node& parent, const std::string& json, const std::string& atlas,
-                        float x, float y, int z, float scale);
+kite::SkeletonNode* addSkeleton(kite::Node& parent, const std::string& json,
+                                const std::string& atlas, float x, float y, int z, float scale);
 void playOnceThenLoop(kite::Node* skeleton, const char* once, const char* loop);
 
 // Move to design position (x, y) in `seconds` with a bounce-out ease.
