@@ -61,7 +61,6 @@ protected:
     // Steps frames until `done` holds (at most `limit` s); the seconds it took, or -1.
     double secondsUntil(const std::function<bool()>& done, double limit);
 
-    int played(const std::string& file) const { return count("sound", "file", file); }
     // Ids of the effects started for `file`, in order.
     std::vector<int64_t> idsOf(const std::string& file) const;
     bool stopped(int64_t id) const;

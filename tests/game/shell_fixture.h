@@ -59,6 +59,8 @@ protected:
     std::vector<std::string> sounds() const;
     std::vector<std::string> logLines() const;
     int count(const std::string& kind, const std::string& field, const std::string& value) const;
+    // Times `file` was started (as an effect or as the music).
+    int played(const std::string& file) const { return count("sound", "file", file); }
 
     std::unique_ptr<kite::TraceRecorder> trace;
     std::unique_ptr<GameApplication> app;

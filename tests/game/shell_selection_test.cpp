@@ -32,8 +32,7 @@ protected:
         trace->clear();
     }
     Level_Screen* level() { return screen<Level_Screen>(); }
-    int effects(const std::string& file) const { return count("sound", "file", file); }
-    bool tookATap() const { return effects("Other button.mp3") > 0; }
+    bool tookATap() const { return played("Other button.mp3") > 0; }
 };
 
 TEST_F(Selection, ElementsAreBuiltOffScreenInDrawingOrder) {
@@ -155,8 +154,8 @@ TEST_F(Selection, AnOpenButtonGivesFeedbackThenOpensItsActivityAfterOneSecond) {
     const ScopedScreen bath("BathView", standInScreen<kBathView>);
     openSettled(10);
     tap(centre(*level()->activityButton(1)));
-    EXPECT_EQ(effects("Other button.mp3"), 1);
-    EXPECT_EQ(effects("SFX_sparcle tap.mp3"), 1);
+    EXPECT_EQ(played("Other button.mp3"), 1);
+    EXPECT_EQ(played("SFX_sparcle tap.mp3"), 1);
     EXPECT_FALSE(level()->isTouchEnabled());
     const auto bursts = events("particle");
     ASSERT_EQ(bursts.size(), 1u);
@@ -191,7 +190,7 @@ TEST_F(Selection, AnActivityThatCannotBeOpenedGetsItsFeedbackIsReportedAndThePic
         const ScopedScreen care("CareView_Tindlewick", c.factory);
         openSettled(10);
         tap(centre(*level()->activityButton(2)));
-        EXPECT_EQ(effects("SFX_sparcle tap.mp3"), 1) << "the feedback still plays";
+        EXPECT_EQ(played("SFX_sparcle tap.mp3"), 1) << "the feedback still plays";
         EXPECT_EQ(events("particle").size(), 1u);
         seconds(1.1);
         EXPECT_EQ(sceneName(), "Level_Screen");
@@ -247,7 +246,7 @@ TEST_F(Selection, BackKeyStopsEffectsAndBackButtonDoesNot) {
         frames(1);
         EXPECT_EQ(sceneName(), "Main_Screen") << "at once";
         EXPECT_EQ(count("sound", "op", "stopall"), c.key ? 1 : 0);
-        EXPECT_EQ(effects("Other button.mp3"), c.key ? 0 : 1);
+        EXPECT_EQ(played("Other button.mp3"), c.key ? 0 : 1);
     }
 }
 

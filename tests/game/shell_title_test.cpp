@@ -23,7 +23,6 @@ protected:
         trace->clear();
     }
     Main_Screen* title() { return screen<Main_Screen>(); }
-    int effects(const std::string& file) const { return count("sound", "file", file); }
 };
 
 TEST_F(Title, ElementsAreBuiltWhereTheyStartInDrawingOrder) {
@@ -243,7 +242,7 @@ TEST_F(Title, MusicButtonTogglesTheMusicFromEitherState) {
             tap(centre(*title()->musicButton()));
             EXPECT_EQ(music, 1 - before);
             EXPECT_EQ(title()->musicButton()->displayName(), music ? "sound-on.png" : "sound-off.png");
-            EXPECT_EQ(effects("Other button.mp3"), music);
+            EXPECT_EQ(played("Other button.mp3"), music);
             ASSERT_EQ(count("sound", "op", "music_volume"), 1);
             EXPECT_FLOAT_EQ(events("sound").back().number("value"), music ? 0.5f : 0.0f);
             seconds(0.5);
@@ -256,7 +255,7 @@ TEST_F(Title, TwoQuickTapsOnTheTitleSpeakItOnce) {
     show("Main_Screen");
     const kite::Vec2 dropping = centre(*title()->title());
     tap(dropping);  // still dropping in: nothing
-    EXPECT_EQ(effects("tindlewick.mp3"), 1) << "only the build's";
+    EXPECT_EQ(played("tindlewick.mp3"), 1) << "only the build's";
     seconds(2.0);
     trace->clear();
 
@@ -264,13 +263,13 @@ TEST_F(Title, TwoQuickTapsOnTheTitleSpeakItOnce) {
     tap(at);
     seconds(0.2);
     tap(at);
-    EXPECT_EQ(effects("tindlewick.mp3"), 1);
+    EXPECT_EQ(played("tindlewick.mp3"), 1);
     EXPECT_NE(title()->title()->rotation(), 0.0f) << "wobbling";
 
     seconds(1.5);  // the wobble and its pause are over
     EXPECT_EQ(title()->title()->rotation(), 0.0f);
     tap(at);
-    EXPECT_EQ(effects("tindlewick.mp3"), 2);
+    EXPECT_EQ(played("tindlewick.mp3"), 2);
 }
 
 TEST_F(Title, PlayOpensTheSelectionAfterOnePointThreeSecondsAndIgnoresASecondTap) {
@@ -278,8 +277,8 @@ TEST_F(Title, PlayOpensTheSelectionAfterOnePointThreeSecondsAndIgnoresASecondTap
     showSettled();
     const kite::Vec2 at = centre(*title()->playButton());
     touchDown(at.x, at.y);  // delivered before the next frame, as the runner does
-    EXPECT_EQ(effects("SFX_sparcle tap.mp3"), 1);
-    EXPECT_EQ(effects("play button.mp3"), 1);
+    EXPECT_EQ(played("SFX_sparcle tap.mp3"), 1);
+    EXPECT_EQ(played("play button.mp3"), 1);
     EXPECT_FALSE(title()->isTouchEnabled());
     frames(1);
     ASSERT_EQ(events("particle").size(), 1u);
@@ -291,7 +290,7 @@ TEST_F(Title, PlayOpensTheSelectionAfterOnePointThreeSecondsAndIgnoresASecondTap
     touchUp(at.x, at.y);
     seconds(0.2);
     tap(at);
-    EXPECT_EQ(effects("SFX_sparcle tap.mp3"), 1) << "the second tap has no effect";
+    EXPECT_EQ(played("SFX_sparcle tap.mp3"), 1) << "the second tap has no effect";
 
     frames(78 - 14 - 1);  // 1.3 s is 78 frames; 14 have passed; stop one short
     EXPECT_EQ(sceneName(), "Main_Screen");

@@ -156,9 +156,9 @@ TEST_F(Zoom, TapsHitButtonsWhereTheZoomedScreenDrawsThem) {
     ASSERT_GT(drawn.y - unzoomed.y, 50.0f) << "the zoom moved it up";
     trace->clear();
     tap(unzoomed);
-    EXPECT_EQ(count("sound", "file", "SFX_sparcle tap.mp3"), 0);
+    EXPECT_EQ(played("SFX_sparcle tap.mp3"), 0);
     tap(drawn);
-    EXPECT_EQ(count("sound", "file", "SFX_sparcle tap.mp3"), 1);
+    EXPECT_EQ(played("SFX_sparcle tap.mp3"), 1);
 }
 
 TEST_F(Zoom, AValueArrivingDuringAnActivityWaitsForTheNextMenuScreen) {
