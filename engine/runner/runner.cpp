@@ -142,33 +142,22 @@ public:
         static constexpr InputKind kinds[] = {InputKind::Down, InputKind::Move, InputKind::Up, InputKind::Up};
         for (const TouchPoint& t : touches) {
             const Vec2 design = Director::instance().convertToGL({t.x, t.y});
-            InputEvent e;
-            e.kind = kinds[static_cast<int>(phase)];
-            e.x = design.x;
-            e.y = design.y;
-            e.finger = std::clamp(t.id, 0, kMaxFingers - 1);
-            session_.queue(e);
+            session_.queue({.kind = kinds[static_cast<int>(phase)], .x = design.x, .y = design.y,
+                            .finger = std::clamp(t.id, 0, kMaxFingers - 1)});
         }
     }
-    void backKey() override { session_.queue(plain(InputKind::Back)); }
+    void backKey() override { session_.queue({.kind = InputKind::Back}); }
     void acceleration(double x, double y, double z) override {
-        InputEvent e = plain(InputKind::Tilt);
-        e.x = x, e.y = y, e.z = z;
-        session_.queue(e);
+        session_.queue({.kind = InputKind::Tilt, .x = x, .y = y, .z = z});
     }
     float accelerometerInterval() const override { return session_.accelerometerInterval(); }
-    void background() override { session_.queue(plain(InputKind::Background)); }
-    void foreground() override { session_.queue(plain(InputKind::Foreground)); }
+    void background() override { session_.queue({.kind = InputKind::Background}); }
+    void foreground() override { session_.queue({.kind = InputKind::Foreground}); }
     void resized(int width, int height) override {
         Director::instance().setFrameSize(static_cast<float>(width), static_cast<float>(height));
     }
 
 private:
-    static InputEvent plain(InputKind kind) {
-        InputEvent e;
-        e.kind = kind;
-        return e;
-    }
     bool done() const { return quitAfter_ >= 0 && session_.frames() >= quitAfter_; }
 
     Session& session_;
