@@ -54,6 +54,9 @@ constexpr std::array<Variant, 8> kVariants = {{
     {"Tindlewick_ToyView", kPanelRight},
 }};
 
+// The music item's picture for the current music setting.
+const char* musicPicture() { return music == 1 ? kMusicOnPicture : kMusicOffPicture; }
+
 void showSelectionScreen() { kite::Director::instance().replaceScene(Level_Screen::scene()); }
 
 // Scale 1, absolute or in design units.
@@ -97,7 +100,7 @@ void ActivityLayer::buildSettingPanel() {
         it->setScale(unitScale(params_.panelInDesignScale));
         return it;
     };
-    music_ = item(music == 1 ? kMusicOnPicture : kMusicOffPicture, kMusicTag);
+    music_ = item(musicPicture(), kMusicTag);
     home_ = item(kHomePicture, kHomeTag);
     gear_ = item(kGearPicture, kGearTag);
     // Drawing order music, home, gear: the gear covers the stacked items.
@@ -175,7 +178,7 @@ void ActivityLayer::disableSettingPanel() {
 }
 
 void ActivityLayer::showMusicState() {
-    const char* picture = music == 1 ? kMusicOnPicture : kMusicOffPicture;
+    const char* picture = musicPicture();
     music_->setNormalImage(picture);
     music_->setPressedImage(picture);
 }
