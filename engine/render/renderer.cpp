@@ -212,6 +212,11 @@ void Renderer::popTarget() {
 void Renderer::clear(Color4F color) {
     flush();
     if (!frames_.empty() && frames_.back().discard) return;
+    clearBound(color);
+}
+
+// Clears all channels of the bound framebuffer, whatever mask the draws use.
+void Renderer::clearBound(Color4F color) {
     gl_.colorMask(ColorMask{});
     glClearColor(color.r, color.g, color.b, color.a);
     glClear(GL_COLOR_BUFFER_BIT);

@@ -125,6 +125,7 @@ private:
     GLuint textureName(const Texture& texture);
     GLuint upload(const Texture& texture);
     GLuint ensureTarget(Texture& texture);
+    void clearBound(Color4F color);
     void applyFrame(const Frame& frame);
 
     struct Program {

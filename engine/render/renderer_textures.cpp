@@ -116,12 +116,7 @@ GLuint Renderer::ensureTarget(Texture& texture) {
                            0);
     if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
         logError("render target %d x %d: framebuffer incomplete", texture.width, texture.height);
-    if (!saved) {  // new storage holds garbage until cleared
-        gl_.colorMask(ColorMask{});
-        glClearColor(0, 0, 0, 0);
-        glClear(GL_COLOR_BUFFER_BIT);
-        gl_.colorMask(mask_);
-    }
+    if (!saved) clearBound({0, 0, 0, 0});  // new storage holds garbage until cleared
     std::vector<uint8_t>().swap(texture.pixels);
     gl_.bindFramebuffer(previous == ~0u ? 0 : previous);
     return texture.glName;
