@@ -95,6 +95,12 @@ protected:
         EXPECT_EQ(s.front(), "stopall");
     }
 
+    // The event's "loop" flag; absent or not a bool reads as false.
+    static bool loops(const kite::TraceEvent& e) {
+        const kite::TraceValue* loop = e.find("loop");
+        const bool* looping = loop ? std::get_if<bool>(loop) : nullptr;
+        return looping && *looping;
+    }
     // Effects started, in order: file, loop flag and id.
     struct Played {
         std::string file;
@@ -105,9 +111,7 @@ protected:
         std::vector<Played> out;
         for (const kite::TraceEvent& e : events("sound")) {
             if (e.str("op") != "effect") continue;
-            const kite::TraceValue* loop = e.find("loop");
-            const bool* looping = loop ? std::get_if<bool>(loop) : nullptr;
-            out.push_back({e.str("file"), looping && *looping, static_cast<uint32_t>(e.integer("id"))});
+            out.push_back({e.str("file"), loops(e), static_cast<uint32_t>(e.integer("id"))});
         }
         return out;
     }
@@ -117,9 +121,7 @@ protected:
         for (const kite::TraceEvent& e : events("skeleton")) {
             std::string op = e.str("op");
             if (op == "queue" || op == "set") {
-                const kite::TraceValue* loop = e.find("loop");
-                const bool* looping = loop ? std::get_if<bool>(loop) : nullptr;
-                op += " " + e.str("anim") + (looping && *looping ? " loop" : " once");
+                op += " " + e.str("anim") + (loops(e) ? " loop" : " once");
             }
             out.push_back(op);
         }
