@@ -37,10 +37,9 @@ struct Prepared {
     std::unique_ptr<ScriptRecorder> recorder;
 };
 
-std::string joinedScreens(const GameHooks& hooks) {
+std::string joined(const std::vector<std::string>& names) {
     std::string out;
-    for (const std::string& name : hooks.screenNames ? hooks.screenNames() : std::vector<std::string>{})
-        out += (out.empty() ? "" : ", ") + name;
+    for (const std::string& name : names) out += (out.empty() ? "" : ", ") + name;
     return out;
 }
 
@@ -71,7 +70,7 @@ int prepare(const Options& o, const GameHooks& hooks, const FrameClock& clock, P
         const std::vector<std::string> names = hooks.screenNames();
         if (std::find(names.begin(), names.end(), o.scene) == names.end())
             return complain(kExitUsage, "--scene: no screen named \"" + o.scene + "\" (screens: " +
-                                            joinedScreens(hooks) + ")");
+                                            joined(names) + ")");
     }
     if (!o.script.empty()) {
         std::string text, error;
