@@ -105,6 +105,12 @@ struct Audio::State {
         done.clear();
     }
 
+    // An output's period: silence while paused, the mix otherwise.
+    void fill(float* out, size_t frames) {
+        if (paused.load(std::memory_order_relaxed)) std::fill(out, out + frames * kAudioChannels, 0.0f);
+        else step(out, frames);
+    }
+
     // Game side: forget the voices the mixer finished.
     void collect() {
         {
@@ -122,12 +128,7 @@ struct Audio::State {
     static void deviceCallback(void* user, Uint8* stream, int bytes) {
         auto* s = static_cast<State*>(user);
         auto* out = reinterpret_cast<float*>(stream);
-        const size_t frames = static_cast<size_t>(bytes) / (sizeof(float) * kAudioChannels);
-        if (s->paused.load(std::memory_order_relaxed)) {
-            std::fill(out, out + frames * kAudioChannels, 0.0f);
-            return;
-        }
-        s->step(out, frames);
+        s->fill(out, static_cast<size_t>(bytes) / (sizeof(float) * kAudioChannels));
     }
 
     bool openDevice() {
@@ -287,8 +288,7 @@ void Audio::advance(double seconds) {
 size_t Audio::render(float* out, size_t frames) {
     State& s = *state_;
     if (s.output != AudioOutput::Offline) return 0;
-    if (s.paused) std::fill(out, out + frames * kAudioChannels, 0.0f);
-    else s.step(out, frames);
+    s.fill(out, frames);
     return frames;
 }
 
