@@ -15,7 +15,6 @@
 
 namespace {
 
-constexpr const char* kClick = "Other button.mp3";
 constexpr const char* kGearPicture = "Setting_setting.png";
 constexpr const char* kHomePicture = "Setting_Menu.png";
 constexpr const char* kMusicOnPicture = "Setting_sound-on.png";
@@ -184,15 +183,8 @@ void ActivityLayer::showMusicState() {
 }
 
 void ActivityLayer::toggleMusic() {
-    // Turning the music off is silent; turning it on clicks.
-    if (music == 1) {
-        music = 0;
-    } else {
-        kite::audio().playEffect(kClick);
-        music = 1;
-    }
+    switchMusic();
     showMusicState();
-    kite::audio().setBackgroundMusicVolume(screenMusicVolume());
 }
 
 void ActivityLayer::goHome() {

@@ -41,7 +41,6 @@ constexpr std::array<ButtonPlace, 8> kButtons = {{
 }};
 
 constexpr int kPaintActivity = 6;
-constexpr const char* kClick = "Other button.mp3";
 
 void showTitleScreen() { kite::Director::instance().replaceScene(Main_Screen::scene()); }
 

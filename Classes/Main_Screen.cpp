@@ -23,7 +23,9 @@ TW_REGISTER_SCREEN(Main_Screen);
 namespace {
 
 constexpr const char* kSpokenTitle = "tindlewick.mp3";
-constexpr const char* kClick = "Other button.mp3";
+
+// The music button's picture for the current music setting.
+const char* musicButtonPicture() { return music == 1 ? "sound-on.png" : "sound-off.png"; }
 
 kite::Action* forever(kite::Action* steps) { return kite::RepeatForever::create(steps); }
 
@@ -100,8 +102,7 @@ void Main_Screen::addTitle() {
 }
 
 void Main_Screen::addMusicButton() {
-    musicButton_ = addSprite(*this, music == 1 ? "sound-on.png" : "sound-off.png", 1200, 152, 3,
-                             uniformScale(1));
+    musicButton_ = addSprite(*this, musicButtonPicture(), 1200, 152, 3, uniformScale(1));
     musicButton_->runAction(bounceTo(4, 877, 152));
     musicButton_->runAction(forever(kite::Sequence::create(
         pressPulse(), jumpInPlace(2, 10, 2), kite::DelayTime::create(3))));
@@ -170,15 +171,8 @@ void Main_Screen::touchBegan(kite::Vec2 point) {
 
 void Main_Screen::toggleMusic() {
     musicButton_->runAction(pressPulse());
-    if (music == 1) {
-        musicButton_->setTexture("sound-off.png");
-        music = 0;
-    } else {
-        kite::audio().playEffect(kClick);
-        musicButton_->setTexture("sound-on.png");
-        music = 1;
-    }
-    kite::audio().setBackgroundMusicVolume(screenMusicVolume());
+    switchMusic();
+    musicButton_->setTexture(musicButtonPicture());
 }
 
 void Main_Screen::wobbleTitle() {

@@ -1,10 +1,12 @@
 // globals.cpp - storage of the process-wide globals and the play-progress chain.
 //
-// Depends on: store/key_value_store.h (the settings store the progress lives in).
+// Depends on: store/key_value_store.h (the settings store the progress lives in),
+// audio/audio.h (the music switch).
 #include "globals.h"
 
 #include <array>
 
+#include "audio/audio.h"
 #include "store/key_value_store.h"
 
 int music = 1;
@@ -21,6 +23,16 @@ float AccelerometerZ = 0;
 Dressup_View* dress = nullptr;
 
 float screenMusicVolume() { return music == 1 ? 0.5f : 0.0f; }
+
+void switchMusic() {
+    if (music == 1) {
+        music = 0;
+    } else {
+        kite::audio().playEffect(kClick);
+        music = 1;
+    }
+    kite::audio().setBackgroundMusicVolume(screenMusicVolume());
+}
 
 int progressTarget(int activity) {
     // Index = activity number. The toy room skips 9: 10 opens everything, as 9 would.

@@ -2,7 +2,8 @@
 //
 // Scenes talk to each other through these few globals and through the settings
 // store (kite::store()). Everything here lives for the whole process; only the
-// stored keys outlive it. Depends on: nothing but the standard library.
+// stored keys outlive it. Depends on: nothing but the standard library (the
+// implementation uses the settings store and the audio engine).
 //
 // Threads: the game runs on one thread. The host's callbacks arrive on the host's
 // UI thread and write the view-zoom pair, so those two are atomics; all other
@@ -45,8 +46,14 @@ inline constexpr const char* kKeyOpenLevelNo = "openLevelNo";
 inline constexpr const char* kKeyLevelDone1 = "LevelDone_1";
 inline constexpr const char* kKeyIsAdColonyAdAvailable = "isAdColonyAdAvailable";
 
+// The click of the screens' buttons.
+inline constexpr const char* kClick = "Other button.mp3";
+
 // Background-music volume of a screen for the current `music` switch (0.5 or 0).
 float screenMusicVolume();
+// Flips the `music` switch and sets the background music to the screen volume.
+// Turning the music off is silent; turning it on clicks.
+void switchMusic();
 
 // The value "openLevelNo" moves to when activity `activity` (1..8) is finished
 // from exactly its own number; 0 for a number outside 1..8.
