@@ -30,7 +30,6 @@ public:
     void forgetTexture(GLuint texture);
     void forgetFramebuffer(GLuint framebuffer);
 
-    ColorMask mask() const { return mask_; }
     GLuint framebuffer() const { return framebuffer_; }
 
 private:
