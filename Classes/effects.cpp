@@ -1,4 +1,4 @@
-// effects.cpp - skeleton nodes, particle bursts and button motions for the menu screens.
+// effects.cpp - skeleton nodes, particle bursts and button motions for the screens.
 #include "effects.h"
 
 #include "core/actions.h"

@@ -1,5 +1,5 @@
-// effects.h - particle bursts, skeleton animations and button motions of the menu
-// screens.
+// effects.h - particle bursts, skeleton animations and button motions shared by the
+// screens (menus and activities).
 //
 // spawnParticles() adds a particle system made from a plist file, scaled by
 // (POSX, POSY); it runs until its scene is destroyed. addSkeleton() adds a
