@@ -42,6 +42,11 @@ float TimedAction::step(float dt) {
     return done ? static_cast<float>(std::max(0.0, elapsed_ - duration_)) : 0.0f;
 }
 
+void TimedAction::stepToProgress(float t) {
+    const double goal = static_cast<double>(t) * duration_;
+    if (goal > elapsed_) step(static_cast<float>(goal - elapsed_));
+}
+
 bool TimedAction::isDone() const { return elapsed_ + kTimeEpsilon >= duration_; }
 
 void InstantAction::start(Node* target) {

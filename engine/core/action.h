@@ -72,6 +72,9 @@ protected:
     // (Re)sets the duration before the action runs; false (and unchanged) for a
     // negative or non-finite duration.
     bool initDuration(float duration);
+    // Steps forward to progress t; composites are driven this way by easing, which
+    // can only move them forward in time.
+    void stepToProgress(float t);
     double elapsed_ = 0;  // double, so that long runs of small steps add up exactly enough
 };
 

@@ -44,6 +44,13 @@ void releaseAll(std::vector<Action*>& v) {
     v.clear();
 }
 
+// Stops a composite's child when it is running.
+void stopChild(Action* child, bool& running) {
+    if (!running) return;
+    running = false;
+    child->stop();
+}
+
 std::vector<Action*> cloneAll(const std::vector<Action*>& v) {
     std::vector<Action*> out;
     for (Action* a : v) out.push_back(a->clone());
@@ -326,10 +333,7 @@ void Sequence::start(Node* target) {
 
 void Sequence::stop() {
     TimedAction::stop();
-    if (currentRunning_ && current_ < steps_.size()) {
-        currentRunning_ = false;
-        steps_[current_]->stop();
-    }
+    if (current_ < steps_.size()) stopChild(steps_[current_], currentRunning_);
 }
 
 float Sequence::step(float dt) {
@@ -355,11 +359,7 @@ float Sequence::step(float dt) {
 
 bool Sequence::isDone() const { return current_ >= steps_.size(); }
 
-// Eased sequences can only move forward in time.
-void Sequence::update(float t) {
-    const double goal = static_cast<double>(t) * duration_;
-    if (goal > elapsed_) step(static_cast<float>(goal - elapsed_));
-}
+void Sequence::update(float t) { stepToProgress(t); }
 
 // --- spawn ---
 
@@ -417,10 +417,7 @@ bool Spawn::isDone() const {
     return std::none_of(running_.begin(), running_.end(), [](uint8_t r) { return r != 0; });
 }
 
-void Spawn::update(float t) {
-    const double goal = static_cast<double>(t) * duration_;
-    if (goal > elapsed_) step(static_cast<float>(goal - elapsed_));
-}
+void Spawn::update(float t) { stepToProgress(t); }
 
 // --- repeat ---
 
@@ -444,10 +441,7 @@ void Repeat::start(Node* target) {
 
 void Repeat::stop() {
     TimedAction::stop();
-    if (innerRunning_) {
-        innerRunning_ = false;
-        inner_->stop();
-    }
+    stopChild(inner_, innerRunning_);
 }
 
 float Repeat::step(float dt) {
@@ -474,10 +468,7 @@ float Repeat::step(float dt) {
 
 bool Repeat::isDone() const { return done_ >= times_; }
 
-void Repeat::update(float t) {
-    const double goal = static_cast<double>(t) * duration_;
-    if (goal > elapsed_) step(static_cast<float>(goal - elapsed_));
-}
+void Repeat::update(float t) { stepToProgress(t); }
 
 RepeatForever* RepeatForever::create(Action* a) { return pooled(new RepeatForever(a)); }
 RepeatForever::RepeatForever(Action* a) : inner_(a) { inner_->retain(); }
@@ -495,10 +486,7 @@ void RepeatForever::start(Node* target) {
 
 void RepeatForever::stop() {
     Action::stop();
-    if (innerRunning_) {
-        innerRunning_ = false;
-        inner_->stop();
-    }
+    stopChild(inner_, innerRunning_);
 }
 
 float RepeatForever::step(float dt) {
@@ -560,10 +548,7 @@ void Eased::start(Node* target) {
 
 void Eased::stop() {
     TimedAction::stop();
-    if (innerRunning_) {
-        innerRunning_ = false;
-        inner_->stop();
-    }
+    stopChild(inner_, innerRunning_);
 }
 
 void Eased::update(float t) { inner_->update(easeValue(curve_, t, param_)); }
