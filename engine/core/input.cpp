@@ -21,6 +21,23 @@ bool listed(const std::vector<L>& list, const Layer* layer) {
     return std::any_of(list.begin(), list.end(), [layer](const L& l) { return l.layer == layer; });
 }
 
+// A retained copy of a listener list's layers, to walk while handlers switch
+// listeners off or remove layers; hand it to releaseLayers() afterwards.
+template <class L>
+ListenerList retainedLayers(const std::vector<L>& list) {
+    ListenerList layers;
+    layers.reserve(list.size());
+    for (const L& l : list) {
+        l.layer->retain();
+        layers.push_back(l.layer);
+    }
+    return layers;
+}
+
+void releaseLayers(const ListenerList& layers) {
+    for (Layer* layer : layers) layer->release();
+}
+
 }  // namespace
 
 Vec2 Touch::location() const { return Director::instance().convertToGL(view); }
@@ -108,11 +125,7 @@ void Input::touches(TouchPhase phase, std::span<const TouchPoint> points) {
     }
     if (event.empty()) return;
 
-    ListenerList layers;
-    for (const Listener& l : touchListeners_) {
-        l.layer->retain();
-        layers.push_back(l.layer);
-    }
+    const ListenerList layers = retainedLayers(touchListeners_);
     TouchList shared;
     if (phase == TouchPhase::Began) {
         std::vector<Active*> open = event;
@@ -154,7 +167,7 @@ void Input::touches(TouchPhase phase, std::span<const TouchPoint> points) {
             }
         }
     }
-    for (Layer* layer : layers) layer->release();
+    releaseLayers(layers);
 
     if (phase == TouchPhase::Ended || phase == TouchPhase::Cancelled) {
         for (const TouchPoint& p : points)
@@ -182,14 +195,10 @@ void Input::touchCancelled(int id, float x, float y) {
 // --- back key and accelerometer ---
 
 void Input::backKey() {
-    ListenerList layers;
-    for (const Listener& l : backListeners_) {
-        l.layer->retain();
-        layers.push_back(l.layer);
-    }
+    const ListenerList layers = retainedLayers(backListeners_);
     for (Layer* layer : layers)
         if (listed(backListeners_, layer) && deliverable(layer)) layer->onBackKey();
-    for (Layer* layer : layers) layer->release();
+    releaseLayers(layers);
 }
 
 void Input::acceleration(double x, double y, double z, double timestamp) {
@@ -197,16 +206,12 @@ void Input::acceleration(double x, double y, double z, double timestamp) {
 }
 
 void Input::acceleration(const Acceleration& sample) {
-    ListenerList layers;
-    for (const Listener& l : accelListeners_) {
-        l.layer->retain();
-        layers.push_back(l.layer);
-    }
+    const ListenerList layers = retainedLayers(accelListeners_);
     for (Layer* layer : layers)
         if (listed(accelListeners_, layer) && deliverable(layer) &&
             layer->takeAccelerationSample(sample.timestamp))
             layer->onAcceleration(sample);
-    for (Layer* layer : layers) layer->release();
+    releaseLayers(layers);
 }
 
 }  // namespace kite
