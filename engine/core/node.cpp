@@ -261,12 +261,9 @@ Action* Node::runAction(Action* action) {
 }
 
 void Node::stopAction(Action* action) {
-    for (Action*& slot : actions_) {
-        if (slot != action || !action) continue;
-        slot = nullptr;
-        actionsDirty_ = true;
-        if (action->isRunning()) action->stop();
-        action->release();
+    for (size_t i = 0; action && i < actions_.size(); ++i) {
+        if (actions_[i] != action) continue;
+        dropAction(i);
         break;
     }
     compactActions();
@@ -278,14 +275,8 @@ void Node::stopActionByTag(int tag) {
 
 void Node::stopAllActions() {
     // A stop() may run new actions; those are not stopped here.
-    for (size_t i = 0, n = actions_.size(); i < n; ++i) {
-        Action* a = actions_[i];
-        if (!a) continue;
-        actions_[i] = nullptr;
-        actionsDirty_ = true;
-        if (a->isRunning()) a->stop();
-        a->release();
-    }
+    for (size_t i = 0, n = actions_.size(); i < n; ++i)
+        if (actions_[i]) dropAction(i);
     compactActions();
 }
 
@@ -299,6 +290,14 @@ size_t Node::numberOfRunningActions() const {
     size_t n = 0;
     for (Action* a : actions_) n += a ? 1 : 0;
     return n;
+}
+
+void Node::dropAction(size_t slot) {
+    Action* a = actions_[slot];
+    actions_[slot] = nullptr;
+    actionsDirty_ = true;
+    if (a->isRunning()) a->stop();
+    a->release();
 }
 
 void Node::compactActions() {
@@ -315,12 +314,7 @@ void Node::stepActions(float dt) {
         if (!a) continue;
         a->retain();  // the step may stop it (and drop the node's reference)
         a->step(dt);
-        if (actions_[i] == a && a->isDone()) {
-            actions_[i] = nullptr;
-            actionsDirty_ = true;
-            if (a->isRunning()) a->stop();
-            a->release();
-        }
+        if (actions_[i] == a && a->isDone()) dropAction(i);
         a->release();
         if (!running_) break;  // the node left the graph from inside an action
     }

@@ -223,6 +223,8 @@ private:
     void armTimer(TimerKey key, TimerCall call, float interval, unsigned repeat, float delay);
     void insertChild(Node* child);
     void detachChild(Node* child, bool cleanup);
+    // Empties an action slot: stops the action if it runs and drops the reference.
+    void dropAction(size_t slot);
     void compactActions();
 
     std::string name_;
