@@ -17,6 +17,14 @@ constexpr double kTimeEpsilon = 1e-6;
 
 bool ticks(const Node* n) { return n->isRunning() && !n->isPaused(); }
 
+// Keeps updates in rising priority, equal priorities in order of addition.
+template <class U>
+void insertByPriority(std::vector<U>& updates, const U& u) {
+    auto at = std::upper_bound(updates.begin(), updates.end(), u.priority,
+                               [](int p, const U& e) { return p < e.priority; });
+    updates.insert(at, u);
+}
+
 }  // namespace
 
 Scheduler::Timer* Scheduler::find(const Node* target, const TimerKey& key) {
@@ -75,9 +83,7 @@ void Scheduler::addUpdate(Node* target, int priority) {
         updatesAddedDuringTick_.push_back(u);
         return;
     }
-    auto at = std::upper_bound(updates_.begin(), updates_.end(), priority,
-                               [](int p, const Update& e) { return p < e.priority; });
-    updates_.insert(at, u);
+    insertByPriority(updates_, u);
 }
 
 void Scheduler::removeUpdate(Node* target) {
@@ -144,10 +150,7 @@ void Scheduler::compact() {
         armedDuringTick_.clear();
     }
     for (const Update& u : updatesAddedDuringTick_) {
-        if (u.dead) continue;
-        auto at = std::upper_bound(updates_.begin(), updates_.end(), u.priority,
-                                   [](int p, const Update& e) { return p < e.priority; });
-        updates_.insert(at, u);
+        if (!u.dead) insertByPriority(updates_, u);
     }
     updatesAddedDuringTick_.clear();
     if (!dirty_) return;
