@@ -8,7 +8,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "skeleton/skeleton_data.h"
+#include "skeleton/pose.h"
 
 namespace kite {
 namespace {
@@ -441,12 +441,7 @@ private:
     }
 
     void computeBounds() {
-        std::vector<Affine> world(out_.bones.size());
-        for (size_t i = 0; i < out_.bones.size(); ++i) {
-            const BoneSetup& b = out_.bones[i];
-            const Affine local = boneLocal(b.x, b.y, b.rotation, b.scaleX, b.scaleY);
-            world[i] = b.parent < 0 ? local : world[static_cast<size_t>(b.parent)] * local;
-        }
+        const Pose setup(out_, Affine{});  // the bone chain in its setup pose
         bool any = false;
         float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
         for (const SlotSetup& slot : out_.slots) {
@@ -454,7 +449,7 @@ private:
             const SkinPicture& pic = out_.pictures[static_cast<size_t>(slot.attachment)];
             if (pic.page < 0) continue;
             for (Vec2 c : pic.corners) {
-                const Vec2 p = world[static_cast<size_t>(slot.bone)].apply(c);
+                const Vec2 p = setup.bones()[static_cast<size_t>(slot.bone)].world.apply(c);
                 if (!any) x0 = x1 = p.x, y0 = y1 = p.y, any = true;
                 x0 = std::min(x0, p.x), x1 = std::max(x1, p.x);
                 y0 = std::min(y0, p.y), y1 = std::max(y1, p.y);
