@@ -19,6 +19,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "core/files.h"
 #include "core/png.h"
 
 namespace fs = std::filesystem;
@@ -32,10 +33,9 @@ struct Result {
 };
 
 std::string readAll(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
+    std::string text;
+    kite::readFile(path.string(), text);
+    return text;
 }
 
 void writeText(const fs::path& path, const std::string& text) { std::ofstream(path) << text; }

@@ -4,11 +4,10 @@
 
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 #include <nlohmann/json.hpp>
 
+#include "core/files.h"
 #include "runner/options.h"
 #include "runner/player.h"
 #include "runner/recorder.h"
@@ -53,10 +52,9 @@ std::string tempPath(const std::string& name) {
 }
 
 std::string readAll(const std::string& path) {
-    std::ifstream in(path);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
+    std::string text;
+    kite::readFile(path, text);
+    return text;
 }
 
 }  // namespace
