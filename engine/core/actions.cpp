@@ -14,12 +14,6 @@ namespace {
 // A RepeatForever of a very short action stops looping within one step after this.
 constexpr int kMaxRoundsPerStep = 1000;
 
-template <class T>
-T* pooled(T* a) {
-    a->releaseLater();
-    return a;
-}
-
 float lerp(float a, float b, float t) { return a + (b - a) * t; }
 
 uint8_t lerpByte(uint8_t a, uint8_t b, float t) {
@@ -120,7 +114,7 @@ float easeValue(EaseCurve curve, float t, float param) {
 
 // --- movement ---
 
-MoveBy* MoveBy::create(float d, Vec2 delta) { return pooled(new MoveBy(d, delta)); }
+MoveBy* MoveBy::create(float d, Vec2 delta) { return make<MoveBy>(d, delta); }
 MoveBy::MoveBy(float d, Vec2 delta) : TimedAction(d), delta_(delta) {}
 Action* MoveBy::clone() const { return create(duration_, delta_); }
 Action* MoveBy::reverse() const { return create(duration_, delta_ * -1); }
@@ -134,7 +128,7 @@ void MoveBy::update(float t) {
     target()->setPosition(last_);
 }
 
-MoveTo* MoveTo::create(float d, Vec2 to) { return pooled(new MoveTo(d, to)); }
+MoveTo* MoveTo::create(float d, Vec2 to) { return make<MoveTo>(d, to); }
 MoveTo::MoveTo(float d, Vec2 to) : MoveBy(d, {}), to_(to) {}
 Action* MoveTo::clone() const { return create(duration_, to_); }
 void MoveTo::start(Node* target) {
@@ -143,7 +137,7 @@ void MoveTo::start(Node* target) {
 }
 
 JumpBy* JumpBy::create(float d, Vec2 delta, float h, int jumps) {
-    return pooled(new JumpBy(d, delta, h, jumps));
+    return make<JumpBy>(d, delta, h, jumps);
 }
 JumpBy::JumpBy(float d, Vec2 delta, float h, int jumps)
     : TimedAction(d), delta_(delta), height_(h), jumps_(std::max(1, jumps)) {}
@@ -162,7 +156,7 @@ void JumpBy::update(float t) {
 }
 
 JumpTo* JumpTo::create(float d, Vec2 to, float h, int jumps) {
-    return pooled(new JumpTo(d, to, h, jumps));
+    return make<JumpTo>(d, to, h, jumps);
 }
 JumpTo::JumpTo(float d, Vec2 to, float h, int jumps) : JumpBy(d, {}, h, jumps), to_(to) {}
 Action* JumpTo::clone() const { return create(duration_, to_, height_, jumps_); }
@@ -174,7 +168,7 @@ void JumpTo::start(Node* target) {
 // --- scale ---
 
 ScaleTo* ScaleTo::create(float d, float s) { return create(d, s, s); }
-ScaleTo* ScaleTo::create(float d, float sx, float sy) { return pooled(new ScaleTo(d, sx, sy)); }
+ScaleTo* ScaleTo::create(float d, float sx, float sy) { return make<ScaleTo>(d, sx, sy); }
 ScaleTo::ScaleTo(float d, float sx, float sy) : TimedAction(d), toX_(sx), toY_(sy) {}
 Action* ScaleTo::clone() const { return create(duration_, toX_, toY_); }
 void ScaleTo::start(Node* target) {
@@ -185,7 +179,7 @@ void ScaleTo::start(Node* target) {
 void ScaleTo::update(float t) { target()->setScale(lerp(fromX_, toX_, t), lerp(fromY_, toY_, t)); }
 
 ScaleBy* ScaleBy::create(float d, float s) { return create(d, s, s); }
-ScaleBy* ScaleBy::create(float d, float sx, float sy) { return pooled(new ScaleBy(d, sx, sy)); }
+ScaleBy* ScaleBy::create(float d, float sx, float sy) { return make<ScaleBy>(d, sx, sy); }
 ScaleBy::ScaleBy(float d, float sx, float sy) : ScaleTo(d, sx, sy), byX_(sx), byY_(sy) {}
 Action* ScaleBy::clone() const { return create(duration_, byX_, byY_); }
 Action* ScaleBy::reverse() const {
@@ -200,7 +194,7 @@ void ScaleBy::start(Node* target) {
 
 // --- rotation ---
 
-RotateTo* RotateTo::create(float d, float deg) { return pooled(new RotateTo(d, deg)); }
+RotateTo* RotateTo::create(float d, float deg) { return make<RotateTo>(d, deg); }
 RotateTo::RotateTo(float d, float deg) : TimedAction(d), to_(deg) {}
 Action* RotateTo::clone() const { return create(duration_, to_); }
 void RotateTo::start(Node* target) {
@@ -212,7 +206,7 @@ void RotateTo::start(Node* target) {
 }
 void RotateTo::update(float t) { target()->setRotation(t == 1.0f ? to_ : from_ + delta_ * t); }
 
-RotateBy* RotateBy::create(float d, float deg) { return pooled(new RotateBy(d, deg)); }
+RotateBy* RotateBy::create(float d, float deg) { return make<RotateBy>(d, deg); }
 RotateBy::RotateBy(float d, float deg) : TimedAction(d), delta_(deg) {}
 Action* RotateBy::clone() const { return create(duration_, delta_); }
 Action* RotateBy::reverse() const { return create(duration_, -delta_); }
@@ -224,7 +218,7 @@ void RotateBy::update(float t) { target()->setRotation(from_ + delta_ * t); }
 
 // --- opacity and colour ---
 
-FadeTo* FadeTo::create(float d, uint8_t o) { return pooled(new FadeTo(d, o)); }
+FadeTo* FadeTo::create(float d, uint8_t o) { return make<FadeTo>(d, o); }
 FadeTo::FadeTo(float d, uint8_t o) : TimedAction(d), to_(o) {}
 Action* FadeTo::clone() const { return create(duration_, to_); }
 void FadeTo::start(Node* target) {
@@ -233,7 +227,7 @@ void FadeTo::start(Node* target) {
 }
 void FadeTo::update(float t) { target()->setOpacity(lerpByte(from_, to_, t)); }
 
-TintTo* TintTo::create(float d, Color3B c) { return pooled(new TintTo(d, c)); }
+TintTo* TintTo::create(float d, Color3B c) { return make<TintTo>(d, c); }
 TintTo::TintTo(float d, Color3B c) : TimedAction(d), to_(c) {}
 Action* TintTo::clone() const { return create(duration_, to_); }
 void TintTo::start(Node* target) {
@@ -247,26 +241,26 @@ void TintTo::update(float t) {
 
 // --- waiting and calling ---
 
-DelayTime* DelayTime::create(float d) { return pooled(new DelayTime(d)); }
+DelayTime* DelayTime::create(float d) { return make<DelayTime>(d); }
 DelayTime::DelayTime(float d) : TimedAction(d) {}
 Action* DelayTime::clone() const { return create(duration_); }
 Action* DelayTime::reverse() const { return create(duration_); }
 
 CallFunc* CallFunc::create(std::function<void()> fn) {
-    auto* a = new CallFunc;
+    CallFunc* a = make<CallFunc>();
     a->fn_ = std::move(fn);
-    return pooled(a);
+    return a;
 }
 CallFunc* CallFunc::withNode(std::function<void(Node*)> fn) {
-    auto* a = new CallFunc;
+    CallFunc* a = make<CallFunc>();
     a->nodeFn_ = std::move(fn);
-    return pooled(a);
+    return a;
 }
 Action* CallFunc::clone() const {
-    auto* a = new CallFunc;
+    CallFunc* a = make<CallFunc>();
     a->fn_ = fn_;
     a->nodeFn_ = nodeFn_;
-    return pooled(a);
+    return a;
 }
 Action* CallFunc::reverse() const { return clone(); }
 void CallFunc::update(float) {
@@ -278,28 +272,28 @@ void CallFunc::update(float) {
 
 // --- instant changes ---
 
-Place* Place::create(Vec2 p) { return pooled(new Place(p)); }
+Place* Place::create(Vec2 p) { return make<Place>(p); }
 Action* Place::clone() const { return create(to_); }
 void Place::update(float) { target()->setPosition(to_); }
 
-Show* Show::create() { return pooled(new Show); }
+Show* Show::create() { return make<Show>(); }
 Action* Show::clone() const { return create(); }
 Action* Show::reverse() const { return Hide::create(); }
 void Show::update(float) { target()->setVisible(true); }
 
-Hide* Hide::create() { return pooled(new Hide); }
+Hide* Hide::create() { return make<Hide>(); }
 Action* Hide::clone() const { return create(); }
 Action* Hide::reverse() const { return Show::create(); }
 void Hide::update(float) { target()->setVisible(false); }
 
-FlipX* FlipX::create(bool f) { return pooled(new FlipX(f)); }
+FlipX* FlipX::create(bool f) { return make<FlipX>(f); }
 Action* FlipX::clone() const { return create(flip_); }
 Action* FlipX::reverse() const { return create(!flip_); }
 void FlipX::update(float) {
     if (auto* s = dynamic_cast<Sprite*>(target())) s->setFlippedX(flip_);
 }
 
-FlipY* FlipY::create(bool f) { return pooled(new FlipY(f)); }
+FlipY* FlipY::create(bool f) { return make<FlipY>(f); }
 Action* FlipY::clone() const { return create(flip_); }
 Action* FlipY::reverse() const { return create(!flip_); }
 void FlipY::update(float) {
@@ -312,7 +306,7 @@ Sequence* Sequence::create(std::initializer_list<Action*> steps) {
     return create(std::vector<Action*>(steps));
 }
 Sequence* Sequence::create(const std::vector<Action*>& steps) {
-    return pooled(new Sequence(steps));
+    return make<Sequence>(steps);
 }
 Sequence::Sequence(const std::vector<Action*>& steps) : TimedAction(0), steps_(keep(steps)) {
     for (Action* a : steps_) duration_ += a->duration();
@@ -366,7 +360,7 @@ void Sequence::update(float t) { stepToProgress(t); }
 Spawn* Spawn::create(std::initializer_list<Action*> parts) {
     return create(std::vector<Action*>(parts));
 }
-Spawn* Spawn::create(const std::vector<Action*>& parts) { return pooled(new Spawn(parts)); }
+Spawn* Spawn::create(const std::vector<Action*>& parts) { return make<Spawn>(parts); }
 Spawn::Spawn(const std::vector<Action*>& parts) : TimedAction(0), parts_(keep(parts)) {
     for (Action* a : parts_) duration_ = std::max(duration_, a->duration());
     running_.assign(parts_.size(), 0);
@@ -421,7 +415,7 @@ void Spawn::update(float t) { stepToProgress(t); }
 
 // --- repeat ---
 
-Repeat* Repeat::create(Action* a, unsigned times) { return pooled(new Repeat(a, times)); }
+Repeat* Repeat::create(Action* a, unsigned times) { return make<Repeat>(a, times); }
 Repeat::Repeat(Action* a, unsigned times) : TimedAction(0), inner_(a), times_(times) {
     inner_->retain();
     duration_ = a->duration() * static_cast<float>(times);
@@ -470,7 +464,7 @@ bool Repeat::isDone() const { return done_ >= times_; }
 
 void Repeat::update(float t) { stepToProgress(t); }
 
-RepeatForever* RepeatForever::create(Action* a) { return pooled(new RepeatForever(a)); }
+RepeatForever* RepeatForever::create(Action* a) { return make<RepeatForever>(a); }
 RepeatForever::RepeatForever(Action* a) : inner_(a) { inner_->retain(); }
 RepeatForever::~RepeatForever() { inner_->release(); }
 Action* RepeatForever::clone() const { return create(inner_->clone()); }
@@ -510,7 +504,7 @@ float RepeatForever::step(float dt) {
 // --- easing ---
 
 Eased* Eased::create(EaseCurve curve, Action* inner, float param) {
-    return pooled(new Eased(curve, inner, param));
+    return make<Eased>(curve, inner, param);
 }
 Eased::Eased(EaseCurve curve, Action* inner, float param)
     : TimedAction(inner->duration()), curve_(curve), inner_(inner), param_(param) {

@@ -14,11 +14,10 @@ FrameAnimation* FrameAnimation::create(float delay, unsigned loops) {
 
 FrameAnimation* FrameAnimation::create(std::vector<SpriteFrame> frames, float delay,
                                        unsigned loops) {
-    auto* a = new FrameAnimation;
+    FrameAnimation* a = make<FrameAnimation>();
     a->frames_ = std::move(frames);
     a->delay_ = delay;
     a->loops_ = loops;
-    a->releaseLater();
     return a;
 }
 
@@ -38,9 +37,7 @@ float FrameAnimation::duration() const {
 }
 
 PlayFrames* PlayFrames::create(FrameAnimation* animation) {
-    auto* a = new PlayFrames(animation);
-    a->releaseLater();
-    return a;
+    return make<PlayFrames>(animation);
 }
 
 PlayFrames::PlayFrames(FrameAnimation* animation)
