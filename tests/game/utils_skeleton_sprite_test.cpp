@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "../utils/assertion_reports.h"
 #include "SkeletonSprite.h"
 #include "core/texture_cache.h"
 #include "shell_fixture.h"
@@ -44,19 +45,7 @@ protected:
     }
 
     // Assertion reports seen so far, as "message|function".
-    std::vector<std::string> reports() const {
-        std::vector<std::string> out;
-        for (const kite::TraceEvent& e : events("error")) {
-            const std::string text = e.str("text");
-            const std::string head = "assertion failed: ";
-            if (text.rfind(head, 0) != 0) continue;
-            const size_t in = text.rfind(" in ");
-            const size_t at = text.rfind(" at line ");
-            out.push_back(text.substr(head.size(), in - head.size()) + "|" +
-                          text.substr(in + 4, at - in - 4));
-        }
-        return out;
-    }
+    std::vector<std::string> reports() const { return assertionReports(events("error")); }
 
     kite::Scene* scene = nullptr;
     kite::SkeletonNode* skeleton = nullptr;

@@ -18,6 +18,7 @@
 
 #include "../render/render_fixture.h"
 #include "MutableTexture.h"
+#include "assertion_reports.h"
 #include "core/director.h"
 #include "core/ref.h"
 #include "core/trace.h"
@@ -66,18 +67,7 @@ protected:
         return surface->readPixels();
     }
     // Assertion reports seen so far, as "message|function".
-    std::vector<std::string> reports() const {
-        std::vector<std::string> out;
-        const std::string head = "assertion failed: ";
-        for (const kite::TraceEvent& e : trace.ofKind("error")) {
-            const std::string text = e.str("text");
-            if (text.rfind(head, 0) != 0) continue;
-            const size_t in = text.rfind(" in "), line = text.rfind(" at line ");
-            out.push_back(text.substr(head.size(), in - head.size()) + "|" +
-                          text.substr(in + 4, line - in - 4));
-        }
-        return out;
-    }
+    std::vector<std::string> reports() const { return assertionReports(trace.ofKind("error")); }
 
     kite::TraceRecorder trace;
 };
