@@ -8,15 +8,19 @@ namespace {
 
 Input& input() { return Director::instance().input(); }
 
+// Layers and scenes cover the design screen: placed by their lower-left corner,
+// scaled and turned about their centre.
+void coverScreen(Node& node) {
+    node.setIgnoreAnchorForPosition(true);
+    node.setAnchorPoint({0.5f, 0.5f});
+    node.setContentSize(Director::instance().designSize());
+}
+
 }  // namespace
 
 Layer* Layer::create() { return make<Layer>(); }
 
-Layer::Layer() {
-    setIgnoreAnchorForPosition(true);
-    setAnchorPoint({0.5f, 0.5f});
-    setContentSize(Director::instance().designSize());
-}
+Layer::Layer() { coverScreen(*this); }
 
 Layer::~Layer() { syncListeners(false); }
 
@@ -116,11 +120,7 @@ Scene* Scene::create(std::string_view name) {
     return s;
 }
 
-Scene::Scene() {
-    setIgnoreAnchorForPosition(true);
-    setAnchorPoint({0.5f, 0.5f});
-    setContentSize(Director::instance().designSize());
-}
+Scene::Scene() { coverScreen(*this); }
 
 Scene* Scene::wrap(Layer* layer, std::string_view name) {
     Scene* s = create(name);
