@@ -16,8 +16,9 @@ namespace kite {
 namespace {
 
 using Json = nlohmann::json;
+using Stored = std::variant<bool, int, float>;  // what the store holds for a key
 
-const char* typeName(const std::variant<bool, int, float>& v) {
+const char* typeName(const Stored& v) {
     static constexpr const char* kNames[] = {"bool", "int", "float"};
     return kNames[v.index()];
 }
@@ -33,8 +34,7 @@ Json floatJson(float value) {
 }
 
 // Reads one JSON value as a stored value; false for a type the store does not hold.
-template <typename Value>
-bool fromJson(const Json& j, Value& out) {
+bool fromJson(const Json& j, Stored& out) {
     if (j.is_boolean()) {
         out = j.get<bool>();
         return true;
@@ -63,7 +63,7 @@ bool fromJson(const Json& j, Value& out) {
 }
 
 struct Loaded {
-    std::map<std::string, std::variant<bool, int, float>> values;
+    std::map<std::string, Stored> values;
     std::string problem;  // empty when the whole file was usable
 };
 
@@ -86,7 +86,7 @@ Loaded load(const std::string& path) {
     int bad = 0;
     std::string firstBad;
     for (const auto& [key, j] : root.items()) {
-        std::variant<bool, int, float> value;
+        Stored value;
         if (fromJson(j, value)) {
             loaded.values.emplace(key, value);
         } else if (bad++ == 0) {
@@ -99,7 +99,7 @@ Loaded load(const std::string& path) {
     return loaded;
 }
 
-std::string serialize(const std::map<std::string, std::variant<bool, int, float>>& values) {
+std::string serialize(const std::map<std::string, Stored>& values) {
     Json root = Json::object();
     for (const auto& [key, value] : values) {
         if (const bool* b = std::get_if<bool>(&value))
