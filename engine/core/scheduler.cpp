@@ -46,9 +46,8 @@ void Scheduler::arm(Node* target, TimerKey key, TimerCall call, float interval, 
         t->interval = interval;  // an armed timer keeps its kind, delay and start
         return;
     }
-    Timer t{target,   std::move(key), std::move(call), interval, std::max(0.0f, delay), 0.0,
-            repeat,   0,
-            repeat == 0 ? TimerKind::Once : TimerKind::Repeating, false};
+    Timer t{target, std::move(key), std::move(call), interval, std::max(0.0f, delay), 0.0,
+            repeat, 0, false};
     (ticking_ ? armedDuringTick_ : timers_).push_back(std::move(t));
 }
 
@@ -107,8 +106,7 @@ void Scheduler::fire(Timer& t, float dt) {
         if (t.elapsed + kTimeEpsilon < due) return;
         t.elapsed = std::max(0.0, t.elapsed - due);
         ++t.fired;
-        const bool last = t.kind == TimerKind::Once ||
-                          (t.repeat != kRepeatForever && t.fired > t.repeat);
+        const bool last = t.repeat != kRepeatForever && t.fired > t.repeat;
         if (last) t.dead = dirty_ = true;
         // The callback may cancel timers or free the target; keep it alive for the call.
         Node* target = t.target;

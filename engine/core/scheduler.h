@@ -54,8 +54,6 @@ struct TimerCall {
     std::function<void(float)> fn;
 };
 
-enum class TimerKind : uint8_t { Repeating, Once };
-
 class Scheduler {
 public:
     Scheduler() = default;
@@ -94,9 +92,8 @@ private:
         float interval;
         float delay;
         double elapsed;
-        unsigned repeat;   // fires left after the first
+        unsigned repeat;   // fires left after the first (0: a one-shot timer)
         unsigned fired;
-        TimerKind kind;
         bool dead;
     };
     struct Update {
