@@ -76,7 +76,6 @@ void Node::setZOrder(int z) {
 // --- tree ---
 
 void Node::insertChild(Node* child) {
-    child->arrival_ = nextArrival_++;
     // Later arrivals go after every sibling with the same z: stable order of addition.
     auto at = std::upper_bound(children_.begin(), children_.end(), child->z_,
                                [](int z, const Node* n) { return z < n->z_; });

@@ -235,7 +235,6 @@ private:
     float rotation_ = 0;
     int z_ = 0;
     int tag_ = kNoTag;
-    uint64_t arrival_ = 0;  // order of addition among siblings
     uint8_t opacity_ = 255;
     Color3B color_;
     bool visible_ = true;
@@ -251,7 +250,6 @@ private:
 
     Node* parent_ = nullptr;
     std::vector<Node*> children_;  // retained, in drawing order
-    uint64_t nextArrival_ = 0;
     std::vector<Action*> actions_;  // retained; nullptr marks a stopped slot
 
     friend class ActionRunner;
