@@ -97,6 +97,11 @@ def hand(c, cx, cy, s, flip=False, skin=None):
     c.rrect(min(X(-0.45), X(0.65)), cy + 0.7 * s, max(X(-0.45), X(0.65)), cy + 0.95 * s, PAL['blue'], r=0.1 * s)
 
 
+def hint_hand(c):
+    """The hint picture of a scene: the pointing hand filling its frame."""
+    hand(c, c.w * 0.48, c.h * 0.5, c.h * 0.46)
+
+
 def cloud(c, x0, y0, x1, y1, col=None):
     col = col or PAL['white']
     w, h = x1 - x0, y1 - y0

@@ -5,7 +5,7 @@ coordinates (common.place) so that the separately placed pictures line up.
 """
 import math
 
-from common import bubbles, hand, place, tiles
+from common import bubbles, hint_hand, place, tiles
 from look import PAL, alpha, dark, light, smooth
 from registry import picture
 
@@ -340,10 +340,6 @@ def drop(c):
 
 def dummy(c):
     c.rrect(0, 0, c.w, c.h, alpha(PAL['white'], 255), r=1, outline=False, shade=False)
-
-
-def hint_hand(c):
-    hand(c, c.w * 0.48, c.h * 0.5, c.h * 0.46)
 
 
 picture('bath_i-pad.png', 1024, 768, room, cost=3)

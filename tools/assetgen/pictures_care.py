@@ -5,7 +5,7 @@ Depends on: look.py, common.py, registry.py.
 """
 import math
 
-from common import hand, tiles
+from common import hint_hand, tiles
 from look import PAL, alpha, dark, light, smooth
 from registry import picture
 
@@ -229,10 +229,6 @@ def sore(c):
 def cream(c):
     c.oval(c.w / 2, c.h / 2, c.w / 2 - 2, c.h / 2 - 2, alpha(PAL['white'], 235), ow=2, ocolor=light(PAL['grey'], 0.1))
     c.oval(c.w * 0.4, c.h * 0.38, c.w * 0.14, c.h * 0.12, PAL['white'], outline=False, shade=False)
-
-
-def hint_hand(c):
-    hand(c, c.w * 0.48, c.h * 0.5, c.h * 0.46)
 
 
 picture('tindlewicki-pad.png', 1024, 768, nursery, cost=3)

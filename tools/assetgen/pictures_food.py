@@ -6,7 +6,7 @@ parts, shadows) are sized to sit at the offsets their parents place them at.
 """
 import math
 
-from common import hand, tiles
+from common import hint_hand, tiles
 from look import PAL, Canvas, alpha, dark, light, smooth
 from registry import picture
 
@@ -180,10 +180,6 @@ def napkin(c):
 def smear(c):
     for x, y, r in ((0.3, 0.5, 0.28), (0.6, 0.45, 0.24), (0.8, 0.6, 0.16)):
         c.oval(c.w * x, c.h * y, c.w * r, c.h * r * 1.3, alpha(PAL['orange'], 220), ow=1.5, shade=False)
-
-
-def hint_hand(c):
-    hand(c, c.w * 0.48, c.h * 0.5, c.h * 0.46)
 
 
 picture('Food_View_ipad-size.png', 1024, 768, kitchen, cost=3)
