@@ -8,9 +8,8 @@
 #include "core/png.h"
 
 namespace kite {
-namespace {
 
-void premultiply(std::vector<uint8_t>& rgba) {
+void premultiplyPixels(std::vector<uint8_t>& rgba) {
     for (size_t i = 0; i + 3 < rgba.size(); i += 4) {
         const unsigned a = rgba[i + 3];
         if (a == 255) continue;
@@ -18,6 +17,8 @@ void premultiply(std::vector<uint8_t>& rgba) {
             rgba[i + c] = static_cast<uint8_t>((rgba[i + c] * a + 127) / 255);
     }
 }
+
+namespace {
 
 TexturePtr load(const std::string& name, const std::string& path) {
     auto texture = std::make_shared<Texture>();
@@ -29,7 +30,7 @@ TexturePtr load(const std::string& name, const std::string& path) {
         logError("cannot load picture \"%s\" (%s): %s", name.c_str(), path.c_str(), why.c_str());
         return texture;
     }
-    premultiply(image.rgba);
+    premultiplyPixels(image.rgba);
     texture->width = image.width;
     texture->height = image.height;
     texture->format = PixelFormat::RGBA8888;

@@ -15,6 +15,10 @@
 
 namespace kite {
 
+// Scales the colour of RGBA8888 pixels by their alpha, rounded, as the cache does
+// for every picture it decodes; for pictures that come from elsewhere.
+void premultiplyPixels(std::vector<uint8_t>& rgba);
+
 class TextureCache {
 public:
     static TextureCache& instance();

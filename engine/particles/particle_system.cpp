@@ -31,11 +31,7 @@ TexturePtr embeddedTexture(const std::string& file, const EmitterDef& def, std::
     tex->width = image.width;
     tex->height = image.height;
     tex->pixels = std::move(image.rgba);
-    for (size_t i = 0; i + 3 < tex->pixels.size(); i += 4) {  // premultiply, as file pictures are
-        const unsigned a = tex->pixels[i + 3];
-        for (size_t c = 0; c < 3; ++c)
-            tex->pixels[i + c] = static_cast<uint8_t>((tex->pixels[i + c] * a + 127) / 255);
-    }
+    premultiplyPixels(tex->pixels);  // as file pictures are
     TextureCache::instance().add(tex->name, tex);
     return tex;
 }
