@@ -8,6 +8,7 @@
 // premultiplied by alpha.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -40,6 +41,11 @@ struct Vertex {
     float u, v;     // texture coordinates, (0, 0) = top-left texel of the picture
     Color4B color;  // premultiplied; straight (alpha = opacity) on straight-alpha textures
 };
+
+// A colour channel from 0..1 (clamped) to 0..255, rounded.
+inline uint8_t channelByte(float v) {
+    return static_cast<uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f);
+}
 
 // Vertex colour of a node: rgb and alpha scaled by opacity / 255, rounded.
 constexpr Color4B premultiply(Color3B c, uint8_t opacity) {

@@ -11,8 +11,6 @@ constexpr float kRadians = 3.14159265358979f / 180.0f;
 
 float draw(const Spread& s, Random& rng) { return s.base + s.spread * rng.symmetric(); }
 
-uint8_t channel(float v) { return static_cast<uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); }
-
 }  // namespace
 
 ParticleEmitter::ParticleEmitter(const EmitterDef& def) : def_(&def) {
@@ -112,7 +110,7 @@ void ParticleEmitter::appendQuads(const Affine& world, const Affine& toLocal,
     static constexpr Vec2 kUv[4] = {{0, 1}, {1, 1}, {0, 0}, {1, 0}};
     for (const Particle& p : particles_) {
         const float a = std::clamp(p.color[3], 0.0f, 1.0f);
-        const Color4B c{channel(p.color[0] * a), channel(p.color[1] * a), channel(p.color[2] * a), channel(a)};
+        const Color4B c{channelByte(p.color[0] * a), channelByte(p.color[1] * a), channelByte(p.color[2] * a), channelByte(a)};
         const Vec2 centre = toLocal.apply(p.origin) + p.pos;
         const float h = p.size / 2, r = p.rotation * kRadians;
         const float cs = std::cos(r) * h, sn = std::sin(r) * h;

@@ -13,8 +13,6 @@ Affine rootPlacement(const std::shared_ptr<const SkeletonAsset>& asset) {
     return Affine::translation(b.size.width > 0 ? -b.minX() : 0, b.size.height > 0 ? -b.minY() : 0);
 }
 
-uint8_t channel(float v) { return static_cast<uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); }
-
 }  // namespace
 
 SkeletonNode* SkeletonNode::create(const std::string& jsonFile, const std::string& atlasFile,
@@ -60,8 +58,8 @@ void SkeletonNode::draw(Canvas& canvas, const Affine& world) {
         const float ca = std::clamp(slot.color.a * pic.color.a * alpha, 0.0f, 1.0f);
         if (ca <= 0) continue;
         if (pic.page != page) flush(), page = pic.page;
-        const Color4B c{channel(slot.color.r * pic.color.r * tr * ca), channel(slot.color.g * pic.color.g * tg * ca),
-                        channel(slot.color.b * pic.color.b * tb * ca), channel(ca)};
+        const Color4B c{channelByte(slot.color.r * pic.color.r * tr * ca), channelByte(slot.color.g * pic.color.g * tg * ca),
+                        channelByte(slot.color.b * pic.color.b * tb * ca), channelByte(ca)};
         const Affine m = world * p->bones()[static_cast<size_t>(a.data.slots[i].bone)].world;
         for (size_t k = 0; k < 4; ++k) {
             const Vec2 v = m.apply(pic.corners[k]);
