@@ -751,4 +751,4 @@ for _view in VIEWS:
         sources=_deps + [src('sizes.json')], cost=6)
 for _n in range(1, 6):
     job('rig hanger_%d' % _n, ['hanger_%d%s' % (_n, e) for e in ('.json', '.atlas', '.png')], make_hanger,
-        {'n': _n}, sources=[os.path.join(os.path.dirname(__file__), 'common.py')], cost=2)
+        {'n': _n}, cost=2)
