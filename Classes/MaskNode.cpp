@@ -10,13 +10,7 @@ constexpr kite::ColorMask kAlphaOnly{false, false, false, true};
 }  // namespace
 
 MaskNode* MaskNode::createMaskForObject(kite::Node* object, kite::Sprite* mask) {
-    auto* node = new MaskNode;
-    if (!node->initWithObject(object, mask)) {
-        node->release();
-        return nullptr;
-    }
-    node->releaseLater();
-    return node;
+    return kite::makeWith<MaskNode>([&](MaskNode& n) { return n.initWithObject(object, mask); });
 }
 
 bool MaskNode::initWithObject(kite::Node* object, kite::Sprite* mask) {

@@ -4,13 +4,8 @@
 #include "audio/audio.h"
 
 SoundAction* SoundAction::create(const std::string& file, float duration) {
-    auto* action = new SoundAction;
-    if (!action->initWithFile(file, duration)) {
-        action->release();
-        return nullptr;
-    }
-    action->releaseLater();
-    return action;
+    return kite::makeWith<SoundAction>(
+        [&](SoundAction& a) { return a.initWithFile(file, duration); });
 }
 
 SoundAction::~SoundAction() = default;

@@ -14,13 +14,8 @@ constexpr kite::Color4B kNearBlackFill{20, 15, 15, 255};
 }  // namespace
 
 SpriteFloodFill* SpriteFloodFill::spriteWithImage(kite::Sprite* sprite) {
-    auto* fill = new SpriteFloodFill;
-    if (!fill->initWithImage(sprite)) {
-        fill->release();
-        return nullptr;
-    }
-    fill->releaseLater();
-    return fill;
+    return kite::makeWith<SpriteFloodFill>(
+        [&](SpriteFloodFill& f) { return f.initWithImage(sprite); });
 }
 
 SpriteFloodFill::~SpriteFloodFill() { freeStack(&stack_); }

@@ -57,6 +57,20 @@ T* make(Args&&... args) {
     return obj;
 }
 
+// Makes a default-constructed T and runs `init(T&)` on it, for types whose init
+// takes arguments; otherwise as make().
+//     return kite::makeWith<Foo>([&](Foo& f) { return f.initWithFile(file); });
+template <class T, class Init>
+T* makeWith(Init&& init) {
+    T* obj = new T;
+    if (!std::forward<Init>(init)(*obj)) {
+        obj->release();
+        return nullptr;
+    }
+    obj->releaseLater();
+    return obj;
+}
+
 // Owning pointer that retains what it holds.
 template <class T>
 class RefPtr {
