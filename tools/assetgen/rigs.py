@@ -506,7 +506,6 @@ def tears(a, T, R):
 def build_anim(name, R, outfit):
     """The animation library: what each named mood looks like."""
     a = Anim()
-    base = name
     diaper = None
     if '(dirty dyper)' in name:
         diaper = 'diaper_dirty'
