@@ -291,9 +291,12 @@ def fx_rattle(arg, rng):
     return place(d, parts)
 
 
+def clap(rng):
+    return burst(0.06, 800, 4000, 0.012, rng)
+
+
 def fx_claploop(arg, rng):
-    clap = lambda: burst(0.06, 800, 4000, 0.012, rng)  # noqa: E731
-    return place(2.0, [(i * 0.5, clap()) for i in range(4)] + [(i * 0.5 + 0.02, clap() * 0.6) for i in range(4)])
+    return place(2.0, [(i * 0.5, clap(rng)) for i in range(4)] + [(i * 0.5 + 0.02, clap(rng) * 0.6) for i in range(4)])
 
 
 def giggle_syllables(total, n, rng, start=0.0, base=480):
@@ -312,8 +315,7 @@ def fx_giggleloop(arg, rng):
 
 
 def fx_giggleclap(arg, rng):
-    clap = lambda: burst(0.06, 800, 4000, 0.012, rng)  # noqa: E731
-    return place(2.5, giggle_syllables(1.0, 6, rng, start=0.1) + [(0.7 + i * 0.5, clap()) for i in range(3)])
+    return place(2.5, giggle_syllables(1.0, 6, rng, start=0.1) + [(0.7 + i * 0.5, clap(rng)) for i in range(3)])
 
 
 def fx_babyvoice(arg, rng):
