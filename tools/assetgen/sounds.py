@@ -125,19 +125,24 @@ def burst(dur, lo, hi, tau, rng):
     return band(rng.standard_normal(n), lo, hi) * decay(n, tau) * env(n, 0.001, 0.01)
 
 
+def with_hit(y, hit, gain):
+    """`y` with a short `hit` (a noise burst) mixed in at its start."""
+    return y + gain * np.pad(hit, (0, len(y) - len(hit)))
+
+
 # ---------------------------------------------------------------------------
 # effects, by recipe name
 
 def fx_click(arg, rng):
     f = float(arg)
-    return tone(np.linspace(f * 1.3, f, int(0.09 * SR)), 0.09, tau=0.025, harm=(1, 0.3)) + \
-        0.3 * np.pad(burst(0.02, 2000, 8000, 0.004, rng), (0, int(0.07 * SR)))
+    return with_hit(tone(np.linspace(f * 1.3, f, int(0.09 * SR)), 0.09, tau=0.025, harm=(1, 0.3)),
+                    burst(0.02, 2000, 8000, 0.004, rng), 0.3)
 
 
 def fx_pop(arg, rng):
     base = [300, 360, 420][int(arg)]
-    return tone(np.geomspace(base, base * 0.4, int(0.14 * SR)), 0.14, tau=0.05, harm=(1, 0.2)) + \
-        0.4 * np.pad(burst(0.03, 200, 2000, 0.01, rng), (0, int(0.11 * SR)))
+    return with_hit(tone(np.geomspace(base, base * 0.4, int(0.14 * SR)), 0.14, tau=0.05, harm=(1, 0.2)),
+                    burst(0.03, 200, 2000, 0.01, rng), 0.4)
 
 
 def fx_sparkle(arg, rng):
@@ -203,8 +208,8 @@ def fx_velcro(arg, rng):
 
 def fx_gulp(arg, rng):
     def g():
-        return tone(np.linspace(260, 120, int(0.12 * SR)), 0.12, tau=0.05, harm=(1, 0.4)) + \
-            0.3 * np.pad(burst(0.03, 300, 1500, 0.01, rng), (0, int(0.09 * SR)))
+        return with_hit(tone(np.linspace(260, 120, int(0.12 * SR)), 0.12, tau=0.05, harm=(1, 0.4)),
+                        burst(0.03, 300, 1500, 0.01, rng), 0.3)
     return place(0.95, [(0.05, g()), (0.35, g()), (0.65, g())])
 
 
@@ -248,8 +253,8 @@ def fx_binthump(arg, rng):
 
 def fx_bounce(arg, rng):
     def b(a):
-        return a * (tone(np.geomspace(220, 90, int(0.15 * SR)), 0.15, tau=0.05) + 0.4 * np.pad(
-            burst(0.03, 200, 2000, 0.01, rng), (0, int(0.12 * SR))))
+        return a * with_hit(tone(np.geomspace(220, 90, int(0.15 * SR)), 0.15, tau=0.05),
+                            burst(0.03, 200, 2000, 0.01, rng), 0.4)
     return place(0.5, [(0, b(1.0)), (0.25, b(0.5))])
 
 
