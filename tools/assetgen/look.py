@@ -82,6 +82,16 @@ def smooth(pts, closed=False, steps=8):
     return out
 
 
+def teardrop(w, h, rx, cy, ry, n=36):
+    """Outline of a drop, point up, in a w x h picture: half-width rx * w, centred
+    at height cy * h with a vertical half-extent ry * h."""
+    pts = []
+    for i in range(n):
+        t = 2 * math.pi * i / n
+        pts.append((w / 2 + math.sin(t) * (1 - math.cos(t)) * 0.5 * w * rx, h * cy - math.cos(t) * h * ry))
+    return pts
+
+
 class Canvas:
     """A transparent (or filled) picture of w x h pixels drawn at SUPER scale."""
 

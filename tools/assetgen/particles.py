@@ -9,11 +9,10 @@ Depends on: look.py, registry.py.
 import base64
 import gzip
 import io
-import math
 import os
 import re
 
-from look import Canvas, PAL, alpha
+from look import Canvas, PAL, alpha, teardrop
 from registry import job, src
 
 EMBED = {'sleeping.plist'}
@@ -33,10 +32,7 @@ def tex_confetti(c):
 
 
 def tex_drop(c):
-    w, h = c.w, c.h
-    pts = [(w / 2 + math.sin(t) * (1 - math.cos(t)) * 0.5 * w * 0.4, h * 0.55 - math.cos(t) * h * 0.42)
-           for t in [2 * math.pi * i / 36 for i in range(36)]]
-    c.poly(pts, PAL['white'], outline=False, shade=False)
+    c.poly(teardrop(c.w, c.h, 0.4, 0.55, 0.42), PAL['white'], outline=False, shade=False)
 
 
 def tex_puff(c):

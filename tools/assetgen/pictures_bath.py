@@ -6,7 +6,7 @@ coordinates (common.place) so that the separately placed pictures line up.
 import math
 
 from common import bubbles, hint_hand, place, tiles
-from look import PAL, alpha, dark, light, smooth
+from look import PAL, alpha, dark, light, smooth, teardrop
 from registry import picture
 
 TUB = dict(x0=130, x1=860, rim_y=330, rim_ry=70, bottom=78)  # the tub in scene units
@@ -328,13 +328,7 @@ def spot_foam(c):
 
 def drop(c):
     w, h = c.w, c.h
-    pts = []
-    for i in range(40):
-        t = 2 * math.pi * i / 40
-        x = math.sin(t) * (1 - math.cos(t)) * 0.5
-        y = -math.cos(t)
-        pts.append((w / 2 + x * w * 0.44, h * 0.56 + y * h * 0.4))
-    c.poly(pts, alpha(PAL['water'], 230), ow=2)
+    c.poly(teardrop(w, h, 0.44, 0.56, 0.4, n=40), alpha(PAL['water'], 230), ow=2)
     c.oval(w * 0.38, h * 0.62, w * 0.1, h * 0.12, PAL['white'], outline=False, shade=False)
 
 

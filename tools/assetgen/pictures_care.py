@@ -6,7 +6,7 @@ Depends on: look.py, common.py, registry.py.
 import math
 
 from common import hint_hand, tiles
-from look import PAL, alpha, dark, light, smooth
+from look import PAL, alpha, dark, light, smooth, teardrop
 from registry import picture
 
 
@@ -214,9 +214,7 @@ def hint_circle(c):
 
 def mucus(c):
     w, h = c.w, c.h
-    pts = [(w / 2 + math.sin(t) * (1 - math.cos(t)) * 0.5 * w * 0.42, h * 0.56 - math.cos(t) * h * 0.4)
-           for t in [2 * math.pi * i / 36 for i in range(36)]]
-    c.poly(pts, alpha(light(PAL['leaf'], 0.45), 220), ow=2)
+    c.poly(teardrop(w, h, 0.42, 0.56, 0.4), alpha(light(PAL['leaf'], 0.45), 220), ow=2)
     c.oval(w * 0.4, h * 0.62, w * 0.1, h * 0.1, PAL['white'], outline=False, shade=False)
 
 

@@ -18,7 +18,7 @@ import os
 
 from PIL import Image
 
-from look import PAL, Canvas, alpha, dark, light, mix, save_png, smooth
+from look import PAL, Canvas, alpha, dark, light, mix, save_png, smooth, teardrop
 from registry import job, load_json, src
 
 TEX_SCALE = 0.5
@@ -233,9 +233,7 @@ def part_pictures(view, R, rx):
 
     def tear(c):
         w, h = c.w, c.h
-        pts = [(w / 2 + math.sin(t) * (1 - math.cos(t)) * 0.5 * w * 0.42, h * 0.56 - math.cos(t) * h * 0.4)
-               for t in [2 * math.pi * i / 36 for i in range(36)]]
-        c.poly(pts, alpha(PAL['water'], 235), ow=2.5)
+        c.poly(teardrop(w, h, 0.42, 0.56, 0.4), alpha(PAL['water'], 235), ow=2.5)
         c.oval(w * 0.4, h * 0.62, w * 0.1, h * 0.12, PAL['white'], outline=False, shade=False)
     p['tear'] = (R * 0.14, R * 0.2, tear)
 
