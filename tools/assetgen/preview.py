@@ -39,6 +39,10 @@ BATH = [  # picture, position, z, scale, anchor, opacity
 ]
 
 
+def _picture(out, name):
+    return Image.open(os.path.join(out, name)).convert('RGBA')
+
+
 def _blit(canvas, img, x, y, scale, anchor, opacity, H=768):
     if scale != 1:
         img = img.resize((max(1, int(img.width * scale)), max(1, int(img.height * scale))), Image.LANCZOS)
@@ -54,7 +58,7 @@ def _blit(canvas, img, x, y, scale, anchor, opacity, H=768):
 def rig_pieces(out, name):
     """(world centre, width, height, region image) of every setup attachment."""
     doc = json.load(open(os.path.join(out, name + '.json')))
-    page = Image.open(os.path.join(out, name + '.png')).convert('RGBA')
+    page = _picture(out, name + '.png')
     regions = {}
     cur = None
     for line in open(os.path.join(out, name + '.atlas')).read().splitlines():
@@ -96,7 +100,7 @@ def spots_overlay(canvas, out, world, table):
     sw, sh = (sq, sq) if isinstance(sq, (int, float)) else sq
     d = ImageDraw.Draw(canvas)
     for lst in table['lists'].values():
-        img = Image.open(os.path.join(out, lst['picture'])).convert('RGBA')
+        img = _picture(out, lst['picture'])
         for i, sp in enumerate(lst['spots'], start=1):
             s = lst.get('scale_by_index', {}).get(str(i), lst['scale'])
             bx, by = world[sp['bone']]
@@ -117,7 +121,7 @@ def bath(out, review):
             world = draw_rig(canvas, out, 'bath view', (492, 162), 0.6)
             spots_overlay(canvas, out, world, load_json('rigs', 'bath_spots.json'))
             rig_done = True
-        _blit(canvas, Image.open(os.path.join(out, pic)).convert('RGBA'), pos[0], pos[1], sc, anchor, op)
+        _blit(canvas, _picture(out, pic), pos[0], pos[1], sc, anchor, op)
     os.makedirs(review, exist_ok=True)
     canvas.convert('RGB').save(os.path.join(review, 'bath_scene_preview.png'))
 
@@ -145,29 +149,28 @@ START_OUTFIT = dict(cap=14, dress=1, glasses=11, hair=0, shoes=11)
 def dressup_baby(canvas, out, outfit, look=(0, 0)):
     """The baby with one outfit (hair 0 = the default hair); `look` leans the eyeballs."""
     import pictures_dressup as dz
-    pic = lambda n: Image.open(os.path.join(out, n)).convert('RGBA')  # noqa: E731
-    _blit(canvas, pic('Baby_dressup_Body.png'), 404, 132, 1, (0.5, 0.0), 255)
-    _blit(canvas, pic('Dressup_Dress_%d.png' % outfit['dress']), 401, 127, 1, (0.5, 0.0), 255)
+    _blit(canvas, _picture(out, 'Baby_dressup_Body.png'), 404, 132, 1, (0.5, 0.0), 255)
+    _blit(canvas, _picture(out, 'Dressup_Dress_%d.png' % outfit['dress']), 401, 127, 1, (0.5, 0.0), 255)
     for name, (fx, fy), _ in sorted(DRESSUP_FACE, key=lambda t: t[2]):
         if name == 'Dressup_Default_Hair.png' and outfit['hair']:
             continue
         if 'boll' in name or 'eyeball' in name:
             fx, fy = fx + look[0], fy + look[1]
         x, y = dz.screen(fx, fy)
-        _blit(canvas, pic(name), x, y, dz.FACE_SCALE, (0.5, 0.5), 255)
+        _blit(canvas, _picture(out, name), x, y, dz.FACE_SCALE, (0.5, 0.5), 255)
     worn = [('Dressup_Hair_%d.png' % outfit['hair'], 'hair') if outfit['hair'] else
             ('Dressup_Default_Hair.png', 'default_hair'),
             ('Dressup_Glass_%d.png' % outfit['glasses'], 'glasses'), ('Dressup_Shoes_%d.png' % outfit['shoes'], 'shoes'),
             ('Dressup_Cap_%d.png' % outfit['cap'], 'cap')]
     for name, where in worn:
-        _blit(canvas, pic(name), *dz.WORN[where], 1, (0.5, 0.5), 255)
+        _blit(canvas, _picture(out, name), *dz.WORN[where], 1, (0.5, 0.5), 255)
 
 
 def dressup(out, review):
     """The room with the start outfit, and a sheet of the baby in every item."""
     canvas = Image.new('RGBA', (1024, 768), (0, 0, 0, 255))
     for pic, pos, _, anchor in DRESSUP_ROOM:
-        _blit(canvas, Image.open(os.path.join(out, pic)).convert('RGBA'), pos[0], pos[1], 1, anchor, 255)
+        _blit(canvas, _picture(out, pic), pos[0], pos[1], 1, anchor, 255)
     dressup_baby(canvas, out, START_OUTFIT)
     canvas.convert('RGB').save(os.path.join(review, 'dressup_scene_preview.png'))
     crop = (200, 40, 620, 680)                       # around the baby, picture pixels
@@ -209,7 +212,7 @@ def sleeping(out, review):
             canvas.alpha_composite(layer.crop((1024 - pos[0], 768 - (768 - pos[1]), 2048 - pos[0],
                                                1536 - (768 - pos[1]))))
             continue
-        _blit(canvas, Image.open(os.path.join(out, pic)).convert('RGBA'), pos[0], pos[1], sc, (0.5, 0.5), 255)
+        _blit(canvas, _picture(out, pic), pos[0], pos[1], sc, (0.5, 0.5), 255)
     canvas.convert('RGB').save(os.path.join(review, 'sleeping_scene_preview.png'))
 
 
