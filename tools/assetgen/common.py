@@ -97,6 +97,11 @@ def hand(c, cx, cy, s, flip=False, skin=None):
     c.rrect(min(X(-0.45), X(0.65)), cy + 0.7 * s, max(X(-0.45), X(0.65)), cy + 0.95 * s, PAL['blue'], r=0.1 * s)
 
 
+def ground_shadow(c, a=70, margin=2):
+    """A soft shadow filling its picture, laid under a piece that stands on it."""
+    c.shadow(c.w / 2, c.h / 2, c.w / 2 - margin, c.h / 2 - margin, a=a)
+
+
 def hint_hand(c):
     """The hint picture of a scene: the pointing hand filling its frame."""
     hand(c, c.w * 0.48, c.h * 0.5, c.h * 0.46)

@@ -5,7 +5,7 @@ Depends on: look.py, common.py, registry.py.
 """
 import math
 
-from common import hint_hand, tiles
+from common import ground_shadow, hint_hand, tiles
 from look import PAL, alpha, dark, light, smooth, teardrop
 from registry import picture
 
@@ -164,10 +164,6 @@ def powder_mark(c):
         c.circle(c.w * x, c.h * y, 3, PAL['white'], outline=False, shade=False)
 
 
-def bin_shadow(c):
-    c.shadow(c.w / 2, c.h / 2, c.w / 2 - 2, c.h / 2 - 2)
-
-
 def dustbin(c, lid_open):
     w, h = c.w, c.h
     c.poly([(w * 0.1, h * 0.3), (w * 0.9, h * 0.3), (w * 0.8, h * 0.97), (w * 0.2, h * 0.97)], PAL['mint'])
@@ -236,7 +232,7 @@ picture('CAREtubePnl.png', 140, 80, tube_closed)
 picture('CAREDiperPnl.png', 0, 0, diaper_pack)
 picture('CAREpowderPnl.png', 96, 120, powder_tin, tilt=False)
 picture('CAREpowderbox.png', 150, 150, powder_tin, tilt=True)
-picture('CAREDustbeenshadow.png', 150, 40, bin_shadow)
+picture('CAREDustbeenshadow.png', 150, 40, ground_shadow)
 picture('CAREdust-been.png', 130, 170, dustbin, lid_open=False)
 picture('CAREopen-dustbeen.png', 130, 170, dustbin, lid_open=True)
 picture('CAREDustOpen.png', 0, 0, bin_mouth)

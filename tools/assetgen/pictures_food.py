@@ -6,7 +6,7 @@ parts, shadows) are sized to sit at the offsets their parents place them at.
 """
 import math
 
-from common import hint_hand, tiles
+from common import ground_shadow, hint_hand, tiles
 from look import PAL, Canvas, alpha, dark, light, smooth
 from registry import picture
 
@@ -28,10 +28,6 @@ def kitchen(c):
         c.rrect(80 + i * 90, 160, 150 + i * 90, 250, col, r=14)
         c.rrect(92 + i * 90, 140, 138 + i * 90, 165, PAL['white'], r=6)
     c.rrect(60, 250, 360, 270, PAL['wood'], r=6)
-
-
-def table_shadow(c):
-    c.shadow(c.w / 2, c.h / 2, c.w / 2 - 4, c.h / 2 - 4, a=70)
 
 
 def high_chair(c):
@@ -63,10 +59,6 @@ def bowl(c, front):
     else:
         c.oval(w / 2, h * 0.55, w * 0.48, h * 0.38, dark(PAL['blue'], 0.1))
         c.oval(w / 2, h * 0.45, w * 0.44, h * 0.25, light(PAL['blue'], 0.5), shade=False)
-
-
-def bowl_shadow(c):
-    c.shadow(c.w / 2, c.h / 2, c.w / 2 - 2, c.h / 2 - 2, a=60)
 
 
 def food(c):
@@ -155,10 +147,6 @@ def glass(c):
     c.line([(w * 0.28, h * 0.15), (w * 0.33, h * 0.8)], alpha(PAL['white'], 200), 6)
 
 
-def glass_shadow(c):
-    c.shadow(c.w / 2, c.h / 2, c.w / 2 - 2, c.h / 2 - 2, a=60)
-
-
 def glass_at_mouth(c, frame):
     t = Canvas(100, 124)
     fill = 1.0 - (frame - 1) / 5
@@ -183,12 +171,12 @@ def smear(c):
 
 
 picture('Food_View_ipad-size.png', 1024, 768, kitchen, cost=3)
-picture('Food_View_table-shadow.png', 700, 80, table_shadow)
+picture('Food_View_table-shadow.png', 700, 80, ground_shadow, margin=4)
 picture('Food_View_baby-chair.png', 380, 500, high_chair)
 picture('Food_View_table.png', 760, 200, table)
 picture('Food_View_bowl.png', 0, 0, bowl, front=False)
 picture('Food_View_bowl_front.png', 209, 70, bowl, front=True)
-picture('Food_View_blow-shadow.png', 210, 30, bowl_shadow)
+picture('Food_View_blow-shadow.png', 210, 30, ground_shadow, a=60)
 picture('Food_View_bowl_food.png', 170, 46, food)
 picture('Food_View_bowl_food-1.png', 160, 40, food)
 picture('Food_View_spoon1.png', 0, 0, spoon)
@@ -202,7 +190,7 @@ for _f in range(1, 6):
     picture('Food_View_milkBottle%d.png' % _f, 140, 150, bottle_at_mouth, frame=_f)
     picture('Food_View_G%d.png' % _f, 140, 150, glass_at_mouth, frame=_f)
 picture('Food_View_glass.png', 0, 0, glass)
-picture('Food_View_glass-shadow.png', 110, 28, glass_shadow)
+picture('Food_View_glass-shadow.png', 110, 28, ground_shadow, a=60)
 picture('Food_View_tissue-paper.png', 0, 0, napkin)
 picture('Food_View_mouth-dust.png', 30, 18, smear)
 picture('Orvanta Hand.png', 140, 150, hint_hand)

@@ -5,7 +5,7 @@ Depends on: look.py, common.py, pictures_menu.py (the toy car), registry.py.
 """
 import math
 
-from common import cloud
+from common import cloud, ground_shadow
 from look import PAL, Canvas, alpha, dark, light, smooth
 from registry import picture
 
@@ -41,10 +41,6 @@ def chair(c):
     c.rrect(w * 0.04, h * 0.5, w * 0.96, h * 0.7, light(PAL['lilac'], 0.2), r=20)
     for x in (0.14, 0.8):
         c.rrect(w * x, h * 0.68, w * (x + 0.06), h * 0.97, PAL['wood'], r=6)
-
-
-def shadow(c):
-    c.shadow(c.w / 2, c.h / 2, c.w / 2 - 2, c.h / 2 - 2, a=70)
 
 
 def ball(c):
@@ -89,10 +85,6 @@ def ring(c, n, stacked=False):
         return
     c.oval(w / 2, h / 2, w / 2 - 3, h / 2 - 3, col, gloss=not stacked)
     c.oval(w / 2, h * 0.42, w * 0.16, h * 0.16, dark(col, 0.45), shade=False, ow=2.5)
-
-
-def ring_shadow(c):
-    c.shadow(c.w / 2, c.h / 2, c.w / 2 - 2, c.h / 2 - 2, a=60)
 
 
 def bubble(c):
@@ -266,21 +258,21 @@ def clock(c):
 
 picture('garden_i-pad.png', 1024, 768, garden, cost=3)
 picture('garden_chair.png', 220, 200, chair)
-picture('garden_chaire-shadow.png', 240, 60, shadow)
+picture('garden_chaire-shadow.png', 240, 60, ground_shadow)
 picture('garden_play_boll.png', 96, 96, ball)
-picture('garden_play_bollshadow.png', 100, 30, shadow)
+picture('garden_play_bollshadow.png', 100, 30, ground_shadow)
 from pictures_menu import toy_car  # noqa: E402  the same car as on the title screen
 picture('garden_play_toy-car.png', 150, 100, toy_car)
-picture('garden_play_toy-car_sh.png', 150, 30, shadow)
+picture('garden_play_toy-car_sh.png', 150, 30, ground_shadow)
 picture('garden_play_sleet.png', 150, 120, slate)
-picture('garden_play_sleet-shedow.png', 150, 34, shadow)
+picture('garden_play_sleet-shedow.png', 150, 34, ground_shadow)
 picture('garden_ringin_6.png', 0, 0, pole, marker=False)
 picture('garden_ringin_6-c.png', 150, 200, pole, marker=True)
 _RING_SIZES = [(150, 46), (132, 42), (116, 40), (100, 38), (80, 76)]
 for _n in range(1, 6):
     picture('garden_ringout_%d.png' % _n, 0, 0, ring, n=_n)
     picture('garden_ringin_%d.png' % _n, _RING_SIZES[_n - 1][0], _RING_SIZES[_n - 1][1], ring, n=_n, stacked=True)
-    picture('garden_ringout_s_%d.png' % _n, _RING_SIZES[_n - 1][0], 26, ring_shadow)
+    picture('garden_ringout_s_%d.png' % _n, _RING_SIZES[_n - 1][0], 26, ground_shadow, a=60)
 picture('garden_thingking.png', 300, 200, bubble)
 for _what, _name in (('ball', 'garden_think_boll.png'), ('car', 'garden_think_car.png'),
                      ('ring', 'garden_think_ring.png'), ('slate', 'garden_think_sleet.png'),

@@ -4,7 +4,7 @@ Depends on: look.py, common.py, registry.py.
 """
 import math
 
-from common import badge, cloud
+from common import badge, cloud, ground_shadow
 from look import PAL, alpha, dark, font_covering, light
 from registry import picture
 
@@ -168,10 +168,6 @@ def cloud_pic(c):
     cloud(c, x0, y0, x0 + bw, y0 + bh)
 
 
-def baby_shadow(c):
-    c.shadow(c.w / 2, c.h / 2, c.w / 2 - 2, c.h / 2 - 2, a=80)
-
-
 def button(c, color, icon, round_=True, **kw):
     """A badge with one of the icons of common.py, named without its icon_ prefix."""
     import common
@@ -311,7 +307,7 @@ picture('balloons.png', 170, 270, balloons)
 picture('balloon2.png', 80, 150, balloon)
 picture('cloud.png', 300, 150, cloud_pic)
 picture('cloude2.png', 200, 100, cloud_pic)
-picture('baby-shadow.png', 260, 56, baby_shadow)
+picture('baby-shadow.png', 260, 56, ground_shadow, a=80)
 picture('sound-on.png', 110, 110, button, color=PAL['mint'], icon='speaker', on=True)
 picture('sound-off.png', 110, 110, button, color=PAL['grey'], icon='speaker', on=False)
 picture('play.png', 190, 190, button, color=PAL['orange'], icon='play')

@@ -7,7 +7,7 @@ Depends on: look.py, common.py, registry.py.
 import math
 import random
 
-from common import badge, place
+from common import badge, ground_shadow, place
 from look import PAL, Canvas, alpha, dark, light
 from registry import picture
 
@@ -78,10 +78,6 @@ def bed(c):
     px, py = P(690, 430)
     c.oval(px, py, 120, 55, PAL['cream'])
     c.line([(px - 60, py - 6), (px + 60, py + 6)], light(PAL['grey'], 0.3), 3)
-
-
-def bed_shadow(c):
-    c.shadow(c.w / 2, c.h / 2, c.w / 2 - 4, c.h / 2 - 4, a=60)
 
 
 def bed_head(c):
@@ -197,7 +193,7 @@ picture('Sleeping_Bg_Extra_1.png', 300, 260, window)
 picture('Sleeping_Bg_Extra_2.png', 520, 70, garland)
 picture('Sleeping_Bg_Extra_3.png', 150, 250, lamp)
 picture('Sleeping_Bg_Extra_black.png', 1024, 768, night_tint, cost=2)
-picture('Sleeping_Bed_Shadow.png', 720, 120, bed_shadow)
+picture('Sleeping_Bed_Shadow.png', 720, 120, ground_shadow, a=60, margin=4)
 picture('Sleeping_Bed_1.png', 1024, 768, bed, cost=2)
 picture('Sleeping_Bed_2.png', 740, 180, bed_front)
 picture('Sleeping_Bed_3.png', 200, 320, bed_head)
