@@ -8,7 +8,7 @@
 #include "core/log.h"
 #include "core/services.h"
 #include "core/trace.h"
-#include "globals.h"
+#include "shell/globals.h"
 #include "store/key_value_store.h"
 
 std::optional<int> parseWholeNumber(std::string_view text, const char** why) {

@@ -11,7 +11,7 @@
 #include "core/director.h"
 #include "core/log.h"
 #include "core/services.h"
-#include "game_application.h"
+#include "shell/game_application.h"
 #include "render/renderer.h"
 
 namespace {

@@ -19,8 +19,8 @@
 #include <opencv2/core.hpp>
 #include <opencv2/imgproc.hpp>
 
-#include "MutableTexture.h"
-#include "SpriteFloodFill.h"
+#include "utils/MutableTexture.h"
+#include "utils/SpriteFloodFill.h"
 #include "core/ref.h"
 #include "core/sprite.h"
 

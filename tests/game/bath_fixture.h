@@ -11,10 +11,10 @@
 #include <string>
 #include <vector>
 
-#include "BathView.h"
-#include "SkeletonSprite.h"
+#include "bath/BathView.h"
+#include "utils/SkeletonSprite.h"
 #include "core/director.h"
-#include "globals.h"
+#include "shell/globals.h"
 #include "shell_fixture.h"
 #include "store/key_value_store.h"
 

@@ -13,10 +13,10 @@
 #include <variant>
 #include <vector>
 
-#include "ActivityLayer.h"
+#include "framework/ActivityLayer.h"
 #include "audio/audio.h"
-#include "effects.h"
-#include "layout.h"
+#include "framework/effects.h"
+#include "shell/layout.h"
 #include "shell_fixture.h"
 #include "skeleton/skeleton_node.h"
 

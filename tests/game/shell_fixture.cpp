@@ -10,8 +10,8 @@
 #include "core/random.h"
 #include "core/services.h"
 #include "core/texture_cache.h"
-#include "globals.h"
-#include "scene_registry.h"
+#include "shell/globals.h"
+#include "shell/scene_registry.h"
 #include "store/key_value_store.h"
 
 namespace {

@@ -18,8 +18,8 @@
 #include "core/layer.h"
 #include "core/sprite.h"
 #include "core/trace.h"
-#include "game_application.h"
-#include "scene_registry.h"
+#include "shell/game_application.h"
+#include "shell/scene_registry.h"
 
 class GameTest : public ::testing::Test {
 protected:

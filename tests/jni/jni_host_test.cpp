@@ -12,7 +12,7 @@
 #include "core/layer.h"
 #include "core/services.h"
 #include "core/trace.h"
-#include "globals.h"
+#include "shell/globals.h"
 #include "jni_harness.h"
 #include "platform/host_loop.h"
 #include "store/key_value_store.h"

@@ -9,7 +9,7 @@
 #include "core/layer.h"
 #include "core/trace.h"
 #include "jni_harness.h"
-#include "scene_registry.h"
+#include "shell/scene_registry.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // flood_fill_test.cpp - SpriteFloodFill: regions, outlines, the colour rules, the
 // point-to-texel mapping, the range stack's growth and the refusals.
-#include "SpriteFloodFill.h"
+#include "utils/SpriteFloodFill.h"
 
 #include "core/sprite.h"
 #include "utils_fixture.h"

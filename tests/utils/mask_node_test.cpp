@@ -1,6 +1,6 @@
 // mask_node_test.cpp - MaskNode's image: holes where the mask is opaque, alpha scaled
 // where it is partly transparent, and no change until a rendering request.
-#include "MaskNode.h"
+#include "utils/MaskNode.h"
 
 #include "core/sprite.h"
 #include "utils_fixture.h"

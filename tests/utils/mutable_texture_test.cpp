@@ -1,6 +1,6 @@
 // mutable_texture_test.cpp - texel reads and writes in the five formats, on the CPU
 // and through the GPU, and the texture's copies and refusals.
-#include "MutableTexture.h"
+#include "utils/MutableTexture.h"
 
 #include <cmath>
 #include <cstring>

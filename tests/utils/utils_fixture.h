@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "../render/render_fixture.h"
-#include "MutableTexture.h"
+#include "utils/MutableTexture.h"
 #include "assertion_reports.h"
 #include "core/director.h"
 #include "core/ref.h"

@@ -3,9 +3,9 @@
 
 #include <memory>
 
-#include "game_application.h"
+#include "shell/game_application.h"
 #include "platform/host_callbacks.h"
-#include "scene_registry.h"
+#include "shell/scene_registry.h"
 
 kite::runner::GameHooks tindlewickHooks() {
     kite::runner::GameHooks hooks;
