@@ -163,6 +163,9 @@ void Session::draw() {
     renderer_->clear({0, 0, 0, 1});
     director.drawFrame(*renderer_);
     renderer_->endFrame();
+    // The window presents after each refresh itself; off screen the frame is submitted
+    // here, or the driver piles up every frame's work.
+    if (headless_ && surface_ == headless_.get()) headless_->present();
 }
 
 void Session::deliver(const InputEvent& e) {
