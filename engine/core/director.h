@@ -58,7 +58,8 @@ public:
     // Virtual seconds run so far (while not paused).
     double totalTime() const { return totalTime_; }
     uint64_t frameCount() const { return frames_; }
-    void setFrameInterval(double seconds) { frameInterval_ = seconds; }
+    // Seconds a frame lasts; timers with shorter intervals fire once a step.
+    void setFrameInterval(double seconds);
     double frameInterval() const { return frameInterval_; }
 
     // --- drawing ---
