@@ -117,6 +117,7 @@ void Director::step(float dt) {
     applyPending();
     totalTime_ += dt;
     ++frames_;
+    input_.advance(dt);
     actions_.tick(dt);
     scheduler_.tick(dt);
     applyPending();

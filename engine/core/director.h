@@ -49,7 +49,8 @@ public:
     bool hasPendingChange() const { return !pending_.empty(); }
 
     // --- clock ---
-    // Advances the virtual clock by dt seconds: actions, per-frame updates, timers.
+    // Advances the virtual clock by dt seconds: held accelerometer samples, actions,
+    // per-frame updates, timers.
     void step(float dt);
     // Pauses everything (timers, actions, drawing) until resume().
     void pause();
