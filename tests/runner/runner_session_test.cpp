@@ -1,8 +1,9 @@
 // The session between a script and the game: script lines reach the layers as the
 // platform's events would (several fingers of one line as one event), on a small app
-// of its own.
+// of its own; a dump names the picture a node shows now.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -11,7 +12,10 @@
 #include "core/director.h"
 #include "core/layer.h"
 #include "core/log.h"
+#include "core/menu.h"
+#include "core/texture_cache.h"
 #include "runner/player.h"
+#include "runner/scene_dump.h"
 #include "runner/script.h"
 #include "runner/session.h"
 
@@ -85,6 +89,39 @@ TEST_F(SessionTest, OneFingerLinesStayOneEventEach) {
     const std::vector<std::string> expected = {"began 0@10,20", "began 1@30,40", "ended 0@10,20",
                                                "ended 1@30,40"};
     EXPECT_EQ(events, expected);
+}
+
+// A dump's `name` is the picture the node shows at the time of the dump, whatever
+// changed it since the node was made.
+TEST(SceneDump, NameFollowsTheShownPicture) {
+    for (const char* file : {"one.png", "two.png", "three.png"}) {
+        auto t = std::make_shared<Texture>();
+        t->name = file;
+        t->width = t->height = 4;
+        t->pixels.assign(64, 0);
+        TextureCache::instance().add(file, t);
+    }
+    struct Case {
+        const char* name;
+        bool item;  // a menu item of one.png, pressed two.png; else a sprite of one.png
+        std::function<void(Sprite&)> change;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"unchanged", false, [](Sprite&) {}, "one.png"},
+        {"texture_by_file", false, [](Sprite& s) { s.setTexture("two.png"); }, "two.png"},
+        {"texture_object", false, [](Sprite& s) { s.setTexture(TextureCache::instance().get("three.png")); },
+         "three.png"},
+        {"pressed_item", true, [](Sprite& s) { static_cast<MenuItemImage&>(s).setPressed(true); }, "two.png"},
+        {"item_new_picture", true,
+         [](Sprite& s) { static_cast<MenuItemImage&>(s).setNormalImage("three.png"); }, "three.png"},
+    };
+    for (const Case& c : cases) {
+        RefPtr<Sprite> node(c.item ? MenuItemImage::create("one.png", "two.png") : Sprite::create("one.png"));
+        c.change(*node);
+        EXPECT_EQ(dumpNode(*node)["name"], c.expected) << c.name;
+    }
+    drainReleasePool();
 }
 
 }  // namespace
