@@ -32,7 +32,7 @@ VIEWS = {
     'care view': dict(spots='care_spots.json', head=(12, 700), R=250, body=(4, 250), outfit='care',
                       anims=['Sad idle_(dirty dyper)', 'Sad idle_eyeblink_(dirty dyper)',
                              'eyeball_rotation_sad_(without dyper)', 'Sad idle_eyeblink_(without dyper)',
-                             'Sad idle_(without dyper)', 'Sad idle', 'Sad_idle_eyeblink', 'final_happy',
+                             'Sad idle_(without dyper)', 'Sad idle', 'Sad idle_eyeblink', 'final_happy',
                              'happy_idle_eyeblink', 'final_happy_eyeblink', 'happy_idle', 'crying_ani',
                              'crying ani_(dirty dyper)']),
     'food view': dict(spots='food_spots.json', head=(22, 730), R=250, body=(22, 300), outfit='food',
@@ -356,7 +356,7 @@ def slots(view, pos, R, rx):
         ('torso', 'body', 'torso', {'torso': ('torso', at('body', bx, by + R * 0.15))}),
     ]
     if v['outfit'] == 'care':
-        d = at('body', bx, by - R * 0.28)
+        d = at('body', bx, by - R * 0.05)   # over the hips, where the scene's diaper spot and smell flowers sit
         s.append(('diaper', 'body', 'diaper_dirty', {'diaper_dirty': ('diaper_dirty', d),
                                                     'diaper_clean': ('diaper_clean', d)}))
     s += [
