@@ -81,11 +81,11 @@ protected:
         move(powderOver(kRightPowder));
         up();
     }
-    // Everything the activity needs, in a child's order.
-    void careForEverything() {
+    // Everything the activity needs, in a child's order; the tube treats `sores`.
+    void careForEverything(const std::vector<int>& sores = {0, 1, 2, 3, 4, 5, 6, 7, 8}) {
         wipeNose();
         seconds(1.2);
-        treatAll();
+        treat(sores);
         seconds(0.3);
         dirtyDiaperToBin();
         seconds(1.6);

@@ -73,15 +73,7 @@ TEST_F(CarePlay, FinishingAdvancesTheProgressOnlyFromTwo) {
 
 TEST_F(CarePlay, TheGateWaitsForTheLastSoreAndATouchEndAfterIt) {
     startCare();
-    wipeNose();
-    seconds(1.2);
-    treat({0, 1, 2, 3, 4, 5, 6, 7});  // sore 8 stays
-    seconds(0.3);
-    dirtyDiaperToBin();
-    seconds(1.6);
-    powderBoth();
-    seconds(1.2);
-    newDiaper();
+    careForEverything({0, 1, 2, 3, 4, 5, 6, 7});  // sore 8 stays
     ASSERT_EQ(cs().spotHealed[8], 0);
     // The finale call comes 5 s later and does nothing while a sore is untreated.
     seconds(6);
