@@ -272,9 +272,9 @@ def part_pictures(view, R, rx):
             if dirty:
                 for x, y, r in ((0.4, 0.55, 0.12), (0.62, 0.45, 0.08), (0.52, 0.7, 0.07)):
                     c.circle(w * x, h * y, w * r, alpha(PAL['hair'], 200), ow=2, shade=False)
-            else:
-                for x, y in ((0.35, 0.45), (0.6, 0.6), (0.5, 0.35)):
-                    c.heart(w * x, h * y, w * 0.06, PAL['pink'], ow=2)
+            else:   # the stars of the pack in the panel: the same diaper goes on
+                for x, y, col in ((0.36, 0.5, 'yellow'), (0.64, 0.48, 'pink'), (0.5, 0.7, 'blue')):
+                    c.star(w * x, h * y, h * 0.09, PAL[col], ow=2)
         p['diaper_dirty'] = (R * 1.3, R * 0.8, lambda c: diaper(c, True))
         p['diaper_clean'] = (R * 1.3, R * 0.8, lambda c: diaper(c, False))
     return p
