@@ -5,6 +5,7 @@
 
 #include "audio/audio.h"
 #include "core/actions.h"
+#include "core/director.h"
 #include "core/random.h"
 #include "framework/effects.h"
 #include "shell/layout.h"
@@ -304,9 +305,13 @@ void CareView_Tindlewick::recoverFromTouch() {
     state_.isCrying = 0;
 }
 
+// Touches come back. When the touch that switched them off has already been lifted,
+// its end never reached the scene: arm the crying timer it would have armed. A
+// finger still down will deliver its end, which arms it.
 void CareView_Tindlewick::settouch() {
     setTouchEnabled(true);
-    if (touchEndSwallowed_ && state_.isCrying == 0) armCrying();
+    const bool lifted = kite::Director::instance().input().activeTouches() == 0;
+    if (touchEndSwallowed_ && lifted && state_.isCrying == 0) armCrying();
     touchEndSwallowed_ = false;
 }
 

@@ -307,12 +307,20 @@ TEST_F(CareScene, CryingWithTheCleanDiaperAndTheMoodThatEndsIt) {
 // A lone tap on the pack switches touches off inside its own touch begin, so its end
 // never arrives; the baby must still cry 25 s after touches come back.
 TEST_F(CareScene, ALoneTapOnThePackStillLetsANeglectedBabyCry) {
-    startCare();
-    tap(kPack);
-    EXPECT_FALSE(care()->isTouchEnabled());
-    trace->clear();
-    const double cry = secondsUntil([&] { return cs().isCrying == 1; }, 30);
-    EXPECT_NEAR(cry, 0.5 + 25.0, 0.05);
+    const struct {
+        double held;   // seconds the finger stays on the pack
+        double cries;  // seconds from the lift to the crying
+    } cases[] = {{0, 0.5 + 25.0 - 1.0 / 60}, {2, 25.0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.held);
+        startCare();
+        down(kPack);
+        EXPECT_FALSE(care()->isTouchEnabled());
+        seconds(c.held);
+        up();
+        const double cry = secondsUntil([&] { return cs().isCrying == 1; }, 30);
+        EXPECT_NEAR(cry, c.cries, 0.05);
+    }
 }
 
 }  // namespace
