@@ -138,7 +138,9 @@ TEST_F(CareTools, EachSoreHealsAfterItsDelay) {
 
 TEST_F(CareTools, ATreatedSoreIsSkippedAndTheHintsShowTheOthers) {
     startCare();
+    trace->clear();
     down(centre(*care()->tube()));
+    EXPECT_EQ(effects(), (std::vector<std::string>{"tap button.mp3", "apply the ointment .mp3"}));
     EXPECT_EQ(cs().tubeState, 1);
     for (const CareSpot& s : care()->spots()) EXPECT_TRUE(s.hint->isVisible());
     move(tubeOver(care()->spots()[2].square));
@@ -425,6 +427,16 @@ TEST_F(CareTools, OnePowderSpotKeepsThePowderInHand) {
     seconds(0.4);
     EXPECT_FLOAT_EQ(care()->powderTin()->scaleX(), 1);
     EXPECT_FLOAT_EQ(care()->powderInHand()->scaleX(), 0);
+}
+
+TEST_F(CareTools, MovesAndEndsWriteTheirLogLines) {
+    startCare();
+    down({300, 600});
+    trace->clear();
+    move({700, 300});
+    up();
+    EXPECT_EQ(logLines(), (std::vector<std::string>{" POSX --> 700 , POSY-->300  ", "cry : 0",
+                                                    "diper : 0"}));
 }
 
 // --- praise ---
