@@ -109,6 +109,27 @@ constexpr std::array<Reaction, 3> kRewardDraws = {{
 constexpr kite::Vec2 kRewardAt{535.99f, 438.8f};
 constexpr int kRewardZ = 50;
 
+// Adds `parts` in order: on `layer` by design position and scale, or to their parent
+// by its own space; keeps each one the scene names in `el`.
+void addParts(kite::Node& layer, FoodElements& el, std::span<const Part> parts) {
+    for (const Part& p : parts) {
+        kite::Sprite* sprite = kite::Sprite::create(p.picture);
+        if (p.parent) {
+            sprite->setPosition(p.at);
+            sprite->setScale(p.scale);
+            (el.*p.parent)->addChild(sprite, p.z);
+        } else {
+            sprite->setPosition(onLayer(p.at));
+            sprite->setScale(designScale(p.scale));
+            layer.addChild(sprite, p.z);
+        }
+        sprite->setOpacity(p.opacity);
+        sprite->setAnchorPoint(p.anchor);
+        sprite->setRotation(p.rotation);
+        if (p.slot) el.*p.slot = sprite;
+    }
+}
+
 }  // namespace
 
 // --- hints ---
@@ -138,27 +159,6 @@ FoodView::FoodView() : ActivityLayer([] {
 FoodView* FoodView::create() { return kite::make<FoodView>(); }
 
 kite::Scene* FoodView::scene() { return wrapScreen<FoodView>("FoodView"); }
-
-// Adds `parts` in order: on the layer by design position and scale, or to their
-// parent by its own space.
-static void addParts(FoodView& layer, FoodElements& el, std::span<const Part> parts) {
-    for (const Part& p : parts) {
-        kite::Sprite* sprite = kite::Sprite::create(p.picture);
-        if (p.parent) {
-            sprite->setPosition(p.at);
-            sprite->setScale(p.scale);
-            (el.*p.parent)->addChild(sprite, p.z);
-        } else {
-            sprite->setPosition(onLayer(p.at));
-            sprite->setScale(designScale(p.scale));
-            layer.addChild(sprite, p.z);
-        }
-        sprite->setOpacity(p.opacity);
-        sprite->setAnchorPoint(p.anchor);
-        sprite->setRotation(p.rotation);
-        if (p.slot) el.*p.slot = sprite;
-    }
-}
 
 bool FoodView::build() {
     state_ = FoodState{};
@@ -293,7 +293,7 @@ void FoodView::idleAnim() {
     if (state_.oopsNext)
         state_.oopsNext = false;
     else
-        r = kite::random().uniform(kIdleDraws.size());
+        r = kite::random().uniform(static_cast<uint32_t>(kIdleDraws.size()));
     const Reaction& idle = kIdleDraws[r];
     // The previous mood sound stops in either case.
     if (idle.sound)
@@ -329,7 +329,8 @@ void FoodView::rewardBurst() {
 void FoodView::toolCompletion() {
     rewardBurst();
     resetBaby();
-    const Reaction& reward = kRewardDraws[kite::random().uniform(kRewardDraws.size())];
+    const Reaction& reward =
+        kRewardDraws[kite::random().uniform(static_cast<uint32_t>(kRewardDraws.size()))];
     playVoice(reward.sound, true);
     baby()->setAnimation(0, reward.animation, false);
     backToIdle();

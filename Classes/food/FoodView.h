@@ -26,7 +26,7 @@
 // sound.
 //
 // Depends on: ActivityLayer.h (panel, back key, finale, voice channel, idle
-// escalation), SkeletonSprite.h, layout.h, effects.h, audio/audio.h, core/actions.h,
+// escalation), food_places.h (rests, homes and zones), SkeletonSprite.h, layout.h, effects.h, audio/audio.h, core/actions.h,
 // skeleton/skeleton_node.h, scene_registry.h (registered as "FoodView").
 #pragma once
 

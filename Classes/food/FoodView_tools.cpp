@@ -139,8 +139,7 @@ void FoodView::touchBegan(kite::Vec2 point) {
     }
 }
 
-void FoodView::touchMoved(kite::Vec2 point) {
-    (void)point;
+void FoodView::touchMoved(kite::Vec2) {
     if (!state_.draggedNode) return;
     for (const ToolRow& tool : kTools) {
         if (state_.*tool.dragging) return (this->*tool.moved)();
