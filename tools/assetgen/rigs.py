@@ -577,7 +577,7 @@ def build_anim(name, R, outfit):
         a.move('head', [(i * 0.25, 0, -R * 0.03 if i % 2 else 0) for i in range(11)])
     elif base == 'milk_drink':
         T = 2.5
-        face(a, T, 'mouth_o', lids='lid_half')
+        face(a, T, 'mouth_o', lids='lid_happy')  # content, eyes squeezed while it sucks
         for b in ('left_cheek', 'right_cheek'):
             a.scale(b, [(i * 0.25, 1.3 if i % 2 else 1.0, 1.3 if i % 2 else 1.0) for i in range(11)])
         a.scale('mouth', [(i * 0.25, 0.8 if i % 2 else 1.0, 0.8 if i % 2 else 1.0) for i in range(11)])
