@@ -11,6 +11,7 @@
 
 #include "core/director.h"
 #include "core/files.h"
+#include "core/log.h"
 #include "platform/window.h"
 #include "render/renderer.h"
 #include "runner/options.h"
@@ -94,6 +95,7 @@ int prepare(const Options& o, const GameHooks& hooks, const FrameClock& clock, P
 int conclude(Session& session, const Options& o, const Prepared& p, bool ok) {
     if (!o.shot.empty()) ok = session.shot(o.shot) && ok;
     session.finish();
+    flushRepeatedErrors();  // the count of a run of identical errors, while the trace is open
     if (p.trace && p.trace->failed()) return complain(kExitFailure, "writing the trace " + o.trace + " failed");
     return ok ? kExitOk : complain(kExitFailure, "a shot or dump could not be written (see the error above)");
 }

@@ -374,7 +374,11 @@ TEST_F(StoreTest, NonFiniteFloatIsReportedAndIgnored) {
     store.setFloat("f", std::numeric_limits<float>::infinity());
     store.setFloat("f", std::nanf(""));
     EXPECT_EQ(store.getFloat("f"), 2.0f);
-    EXPECT_EQ(trace.ofKind("error").size(), 2u);
+    // Both are reported: the same line twice in a row is written once, then counted.
+    kite::flushRepeatedErrors();
+    const auto errors = trace.ofKind("error");
+    ASSERT_EQ(errors.size(), 2u);
+    EXPECT_EQ(errors[1].str("text").rfind("last error repeated 1 more times: ", 0), 0u);
     ASSERT_TRUE(store.flush());
     EXPECT_EQ(readJson().at("f"), 2.0);
 }
