@@ -62,6 +62,45 @@ std::string replayHeader(const Options& o) {
     return line;
 }
 
+// What a path names once links are resolved, so that two spellings of one file
+// compare equal (a file still to be made: its folder's real path and its name).
+std::string fileIdentity(const std::string& path) {
+    std::error_code ec;
+    const std::filesystem::path p = std::filesystem::weakly_canonical(std::filesystem::absolute(path, ec), ec);
+    return ec ? path : p.string();
+}
+
+// Two options naming one file where one of them writes it would destroy a file the
+// run needs (a trace over the store, a recording over its own script).
+std::string clashingFiles(const Options& o) {
+    struct Named {
+        const char* option;
+        const std::string& path;
+        bool writes;
+    };
+    const Named files[] = {{"--store", o.store, true},  {"--trace", o.trace, true},
+                           {"--record", o.record, true}, {"--shot", o.shot, true},
+                           {"--script", o.script, false}};
+    for (size_t i = 0; i < std::size(files); ++i) {
+        for (size_t j = i + 1; j < std::size(files); ++j) {
+            const Named& a = files[i];
+            const Named& b = files[j];
+            if (a.path.empty() || b.path.empty() || a.path == "-" || b.path == "-") continue;
+            if (!a.writes && !b.writes) continue;
+            if (fileIdentity(a.path) == fileIdentity(b.path))
+                return std::string(a.option) + " and " + b.option + " name the same file "" + a.path + """;
+        }
+    }
+    return {};
+}
+
+// Files replaced whole (the store, pictures, dumps) must be regular files or new ones.
+int checkReplaceable(const std::string& what, const std::string& path) {
+    std::string target, error;
+    if (path.empty() || replaceTarget(path, target, &error)) return kExitOk;
+    return complain(kExitUsage, what + ": " + error);
+}
+
 // Returns 0 or the exit status of the first problem.
 int prepare(const Options& o, const GameHooks& hooks, const FrameClock& clock, Prepared& out) {
     // A mistyped folder would run the whole game on missing pictures and sounds.
@@ -73,6 +112,9 @@ int prepare(const Options& o, const GameHooks& hooks, const FrameClock& clock, P
             return complain(kExitUsage, "--scene: no screen named \"" + o.scene + "\" (screens: " +
                                             joined(names) + ")");
     }
+    if (std::string clash = clashingFiles(o); !clash.empty()) return complain(kExitUsage, clash);
+    if (int status = checkReplaceable("--store", o.store)) return status;
+    if (int status = checkReplaceable("--shot", o.shot)) return status;
     if (!o.script.empty()) {
         std::string text, error;
         if (!readScript(o.script, text, &error))
@@ -82,6 +124,11 @@ int prepare(const Options& o, const GameHooks& hooks, const FrameClock& clock, P
         ScriptResult parsed = parseScript(text, names);
         if (!parsed.ok()) return complain(kExitUsage, "script " + o.script + " " + parsed.error);
         out.script = std::move(parsed.commands);
+        for (const Command& c : out.script) {
+            if (c.kind != CommandKind::Shot && c.kind != CommandKind::Dump) continue;
+            if (int status = checkReplaceable("script " + o.script + " line " + std::to_string(c.line), c.file))
+                return status;
+        }
     }
     std::string error;
     if (!o.trace.empty() && !(out.trace = TraceWriter::open(o.trace, clock, &error)))
