@@ -9,6 +9,8 @@
 #include <iterator>
 #include <stdexcept>
 
+#include <unistd.h>
+
 #include "core/director.h"
 #include "core/files.h"
 #include "core/log.h"
@@ -147,6 +149,18 @@ int conclude(Session& session, const Options& o, const Prepared& p, bool ok) {
     return ok ? kExitOk : complain(kExitFailure, "a shot or dump could not be written (see the error above)");
 }
 
+// Frames the script and --seconds take; 0 when a monkey makes the length unknown.
+int64_t plannedFrames(const std::vector<Command>& script, const Options& o) {
+    if (o.monkey > 0) return 0;
+    int64_t frames = framesFor(o.seconds, kFramesPerSecond);
+    for (const Command& c : script) {
+        if (c.kind == CommandKind::Wait) frames += framesFor(c.seconds, kFramesPerSecond);
+        if (c.kind == CommandKind::Tap) frames += 1;
+        if (c.kind == CommandKind::Drag) frames += framesFor(c.seconds, kFramesPerSecond) + 1;
+    }
+    return frames;
+}
+
 int runHeadless(const Options& o, const GameHooks& hooks) {
     FrameClock clock;
     Prepared p;
@@ -162,10 +176,17 @@ int runHeadless(const Options& o, const GameHooks& hooks) {
     if ((o.render || shots || !o.shot.empty()) && !session.startRendering(&error))
         return complain(kExitFailure, error);
 
+    // A terminal watching a long run sees how far it is; logs and pipes see nothing.
+    std::unique_ptr<Progress> progress;
+    if (::isatty(STDERR_FILENO)) {
+        progress = std::make_unique<Progress>(stderr, plannedFrames(p.script, o));
+        session.setProgress(progress.get());
+    }
     bool ok = playScript(p.script, session);
     Monkey(o.seed).play(o.monkey, session);
     session.runFrames(framesFor(o.seconds, kFramesPerSecond));
     if (session.hasQueued()) session.runFrame();  // events at the very end still arrive
+    if (progress) progress->finish();
     return conclude(session, o, p, ok);
 }
 

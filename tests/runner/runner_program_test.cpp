@@ -223,6 +223,38 @@ TEST_F(Program, ReplacedFilesMustBeRegularFiles) {
     EXPECT_TRUE(stored.value("isOpenLevelNoSet", false));
 }
 
+// A long run shows its progress on a terminal and says nothing into a file.
+TEST_F(Program, LongRunShowsProgressOnlyOnATerminal) {
+    const int master = ::posix_openpt(O_RDWR | O_NOCTTY);
+    ASSERT_GE(master, 0);
+    ASSERT_EQ(::grantpt(master), 0);
+    ASSERT_EQ(::unlockpt(master), 0);
+    const std::string terminal = ::ptsname(master);
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        const int tty = ::open(terminal.c_str(), O_RDWR);
+        ::dup2(tty, 2);
+        const int out = ::open("/dev/null", O_WRONLY);
+        ::dup2(out, 1);
+        ::setenv("TMPDIR", path("tmp").c_str(), 1);
+        ::execl(TW_PROGRAM, TW_PROGRAM, "--headless", "--seconds", "20000", "--trace", "/dev/null", nullptr);
+        ::_exit(127);
+    }
+    std::string shown;
+    char buffer[4096];
+    for (ssize_t n; (n = ::read(master, buffer, sizeof buffer)) > 0;) shown.append(buffer, static_cast<size_t>(n));
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    ::close(master);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << shown;
+    EXPECT_NE(shown.find(" of 20000.0 virtual s done ("), std::string::npos) << shown;
+    EXPECT_NE(shown.find(" left"), std::string::npos) << shown;
+
+    const Result quiet = run({"--headless", "--seconds", "20000", "--trace", "/dev/null"});
+    EXPECT_EQ(quiet.status, 0);
+    EXPECT_EQ(quiet.err, "");
+}
+
 TEST_F(Program, SameSeedSameTraceOtherSeedAnother) {
     const auto monkeyTrace = [&](const std::string& seed, const std::string& name) {
         const Result r = run({"--headless", "--seed", seed, "--monkey", "300", "--trace", path(name)});
