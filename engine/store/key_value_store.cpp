@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <limits>
 #include <nlohmann/json.hpp>
+#include <string_view>
 
 #include "core/files.h"
 #include "core/log.h"
@@ -122,16 +123,16 @@ KeyValueStore& KeyValueStore::instance() {
 }
 
 std::string KeyValueStore::defaultPath() {
+    // Each path is made by constructing and appending, never by assigning a C string
+    // to a string: GCC 12 at -O3 reports a false -Wrestrict overlap for that.
+    constexpr std::string_view kTail = "/tindlewick/settings.json";
     const char* xdg = std::getenv("XDG_DATA_HOME");
-    std::string base;
-    if (xdg && xdg[0] == '/') {
-        base = xdg;
-    } else if (const char* home = std::getenv("HOME"); home && home[0]) {
-        base = std::string(home) + "/.local/share";
-    } else {
-        base = ".";
-    }
-    return base + "/tindlewick/settings.json";
+    const char* home = std::getenv("HOME");
+    std::string path = xdg && xdg[0] == '/'  ? std::string(xdg)
+                       : home && home[0]     ? std::string(home).append("/.local/share")
+                                             : std::string(".");
+    path.append(kTail);
+    return path;
 }
 
 bool KeyValueStore::pending() const {

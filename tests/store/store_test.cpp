@@ -357,6 +357,7 @@ TEST_F(StoreTest, DefaultPathFollowsXdgThenHome) {
         {"/data", "/home/u", "/data/tindlewick/settings.json"},
         {nullptr, "/home/u", "/home/u/.local/share/tindlewick/settings.json"},
         {"relative", "/home/u", "/home/u/.local/share/tindlewick/settings.json"},
+        {nullptr, "", "./tindlewick/settings.json"},
     };
     for (const auto& c : cases) {
         c.xdg ? setenv("XDG_DATA_HOME", c.xdg, 1) : unsetenv("XDG_DATA_HOME");
