@@ -8,6 +8,7 @@
 #include <limits>
 #include <nlohmann/json.hpp>
 #include <string_view>
+#include <type_traits>
 
 #include "core/files.h"
 #include "core/log.h"
@@ -61,6 +62,36 @@ bool fromJson(const Json& j, Stored& out) {
         return true;
     }
     return false;
+}
+
+// The name of a type a value is read as, for the log line of a failed read.
+template <class T>
+constexpr const char* readTypeName() {
+    if constexpr (std::is_same_v<T, bool>) return "bool";
+    else if constexpr (std::is_same_v<T, int>) return "int";
+    else return "float";
+}
+
+// A stored value as T, as a C++ conversion gives it where that is defined: a float
+// becomes an int only when it is finite and its truncation fits in int, and a float
+// only when finite. False (out untouched) otherwise.
+template <class T, class V>
+bool convert(V v, T& out) {
+    if constexpr (std::is_same_v<V, float>) {
+        if (!std::isfinite(v)) return false;
+        if constexpr (std::is_same_v<T, int>) {
+            // Exact as doubles: one below INT_MIN and one above INT_MAX.
+            constexpr double below = static_cast<double>(std::numeric_limits<int>::min()) - 1;
+            constexpr double above = static_cast<double>(std::numeric_limits<int>::max()) + 1;
+            const double d = v;
+            if (!(d > below && d < above)) return false;
+        }
+    }
+    if constexpr (std::is_same_v<T, bool>)
+        out = v != 0;
+    else
+        out = static_cast<T>(v);
+    return true;
 }
 
 struct Loaded {
@@ -180,17 +211,22 @@ KeyValueStore::Value KeyValueStore::read(const std::string& key) const {
     return it == values_.end() ? Value{false} : it->second;
 }
 
-bool KeyValueStore::getBool(const std::string& key) const {
-    return std::visit([](auto v) { return v != 0; }, read(key));
+template <class T>
+T KeyValueStore::readAs(const std::string& key) const {
+    const Value value = read(key);
+    T out{};
+    if (std::visit([&](auto v) { return convert(v, out); }, value)) return out;
+    // Only a float can fail to convert.
+    logError("settings store: \"%s\" holds %g, outside the range of %s: read as the default",
+             key.c_str(), static_cast<double>(std::get<float>(value)), readTypeName<T>());
+    return T{};
 }
 
-int KeyValueStore::getInt(const std::string& key) const {
-    return std::visit([](auto v) { return static_cast<int>(v); }, read(key));
-}
+bool KeyValueStore::getBool(const std::string& key) const { return readAs<bool>(key); }
 
-float KeyValueStore::getFloat(const std::string& key) const {
-    return std::visit([](auto v) { return static_cast<float>(v); }, read(key));
-}
+int KeyValueStore::getInt(const std::string& key) const { return readAs<int>(key); }
+
+float KeyValueStore::getFloat(const std::string& key) const { return readAs<float>(key); }
 
 bool KeyValueStore::contains(const std::string& key) const {
     std::lock_guard lock(mutex_);

@@ -7,11 +7,14 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <limits>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <random>
 #include <sstream>
 #include <thread>
+#include <type_traits>
+#include <variant>
 
 #include "core/log.h"
 #include "core/trace.h"
@@ -378,6 +381,72 @@ TEST_F(StoreTest, NonFiniteFloatIsReportedAndIgnored) {
     EXPECT_EQ(trace.ofKind("error").size(), 2u);
     ASSERT_TRUE(store.flush());
     EXPECT_EQ(readJson().at("f"), 2.0);
+}
+
+// A value read as another type converts where the conversion is defined; a float
+// whose truncation does not fit in int reads as 0 with one error naming the key,
+// whether it was set by the game or came from the file.
+TEST_F(StoreTest, NumericReadsOfAnyStoredValueAreDefined) {
+    constexpr int kMin = std::numeric_limits<int>::min();
+    enum class As { Bool, Int, Float };
+    const struct {
+        const char* name;
+        std::variant<bool, int, float> stored;
+        As as;
+        double expected;
+        bool logged;
+    } cases[] = {
+        {"float truncates toward zero", 2.9f, As::Int, 2, false},
+        {"negative float truncates toward zero", -2.9f, As::Int, -2, false},
+        {"float just inside int", 2147483520.0f, As::Int, 2147483520.0, false},
+        {"float at INT_MIN", -2147483648.0f, As::Int, kMin, false},
+        {"float at 2^31", 2147483648.0f, As::Int, 0, true},
+        {"float 1e10", 1e10f, As::Int, 0, true},
+        {"float -3e9", -3e9f, As::Int, 0, true},
+        {"largest float", std::numeric_limits<float>::max(), As::Int, 0, true},
+        {"float 1e10 as bool", 1e10f, As::Bool, 1, false},
+        {"float 1e10 as float", 1e10f, As::Float, 1e10f, false},
+        {"int as float", kMin, As::Float, -2147483648.0, false},
+        {"bool as int", true, As::Int, 1, false},
+        {"int as bool", -3, As::Bool, 1, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        kite::KeyValueStore store;
+        std::visit(
+            [&](auto v) {
+                if constexpr (std::is_same_v<decltype(v), bool>) store.setBool("k", v);
+                else if constexpr (std::is_same_v<decltype(v), int>) store.setInt("k", v);
+                else store.setFloat("k", v);
+            },
+            c.stored);
+        kite::TraceRecorder trace;
+        double got = 0;
+        for (int read = 0; read < 2; ++read) {  // every failing read logs once
+            if (c.as == As::Bool) got = store.getBool("k");
+            else if (c.as == As::Int) got = store.getInt("k");
+            else got = store.getFloat("k");
+            EXPECT_EQ(got, c.expected) << "read " << read;
+        }
+        const auto errors = trace.ofKind("error");
+        ASSERT_EQ(errors.size(), c.logged ? 2u : 0u);
+        if (c.logged) {
+            EXPECT_NE(errors[0].str("text").find("\"k\""), std::string::npos);
+        }
+    }
+}
+
+TEST_F(StoreTest, FloatOutsideIntInTheFileReadsAsZeroAsInt) {
+    writeRaw(R"({"openLevelNo": 3e9, "near": -2147483000.5})");
+    kite::KeyValueStore store;
+    ASSERT_TRUE(store.open(path_));
+    kite::TraceRecorder trace;
+    EXPECT_EQ(store.getInt("openLevelNo"), 0);
+    EXPECT_EQ(store.getFloat("openLevelNo"), 3e9f);
+    EXPECT_EQ(store.getInt("near"), -2147483008);  // the float nearest, truncated
+    const auto errors = trace.ofKind("error");
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].str("text").find("openLevelNo"), std::string::npos);
 }
 
 }  // namespace
