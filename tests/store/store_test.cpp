@@ -25,6 +25,14 @@ using nlohmann::json;
 
 namespace {
 
+// "key7" for ("key", 7). Appended, not `literal + string`: GCC 12 at -O3 reports a
+// false -Wrestrict overlap for that.
+std::string numbered(const char* prefix, int i) {
+    std::string s(prefix);
+    s.append(std::to_string(i));
+    return s;
+}
+
 class StoreTest : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -244,7 +252,7 @@ TEST_F(StoreTest, FailedWriteKeepsOldFileAndMemoryValues) {
         writeRaw(R"({"old": 1})");
         const std::string before = readRaw();
         kite::KeyValueStore store(target);
-        for (int i = 0; i < 50; ++i) store.setInt("key" + std::to_string(i), i);
+        for (int i = 0; i < 50; ++i) store.setInt(numbered("key", i), i);
         kite::TraceRecorder trace;
         bool ok;
         {
@@ -276,7 +284,7 @@ TEST_F(StoreTest, SurvivesSigkillAtRandomMoments) {
     {
         kite::KeyValueStore seed(path_);
         seed.setInt("round", 0);
-        for (int k = 0; k < kKeys; ++k) seed.setInt("v" + std::to_string(k), 0);
+        for (int k = 0; k < kKeys; ++k) seed.setInt(numbered("v", k), 0);
         ASSERT_TRUE(seed.flush());
     }
     std::mt19937 rng(12345);
@@ -289,7 +297,7 @@ TEST_F(StoreTest, SurvivesSigkillAtRandomMoments) {
             kite::KeyValueStore store(path_);
             for (int round = store.getInt("round") + 1; round < 1000000; ++round) {
                 store.setInt("round", round);
-                for (int k = 0; k < kKeys; ++k) store.setInt("v" + std::to_string(k), round);
+                for (int k = 0; k < kKeys; ++k) store.setInt(numbered("v", k), round);
                 store.setFloat("f", static_cast<float>(round) + 0.5f);
                 store.flush();
             }
@@ -305,7 +313,7 @@ TEST_F(StoreTest, SurvivesSigkillAtRandomMoments) {
         ASSERT_TRUE(file.is_object()) << "kill " << kill << ": " << readRaw();
         const int round = file.at("round").get<int>();
         ASSERT_GE(round, lastRound);
-        for (int k = 0; k < kKeys; ++k) ASSERT_EQ(file.at("v" + std::to_string(k)), round);
+        for (int k = 0; k < kKeys; ++k) ASSERT_EQ(file.at(numbered("v", k)), round);
         if (round > 0) {
             ASSERT_EQ(file.at("f").get<double>(), round + 0.5);
         }
@@ -342,8 +350,8 @@ TEST_F(StoreTest, ConcurrentSettersAndFlushesLoseNothing) {
     ASSERT_TRUE(store.flush());
     const kite::KeyValueStore reopened(path_);
     for (int i = 0; i < kPerThread; ++i) {
-        ASSERT_EQ(reopened.getInt("a" + std::to_string(i)), i);
-        ASSERT_EQ(reopened.getInt("b" + std::to_string(i)), i);
+        ASSERT_EQ(reopened.getInt(numbered("a", i)), i);
+        ASSERT_EQ(reopened.getInt(numbered("b", i)), i);
     }
     EXPECT_EQ(reopened.getInt("shared"), kPerThread - 1);
 }
