@@ -14,7 +14,6 @@
 #include "shell/layout.h"
 #include "platform/host_bridge.h"
 #include "shell/scene_registry.h"
-#include "store/key_value_store.h"
 
 TW_REGISTER_SCREEN(Level_Screen);
 
@@ -80,7 +79,7 @@ kite::Sprite* Level_Screen::activityButton(int activity) const {
 }
 
 void Level_Screen::showLocks() {
-    const int open = kite::KeyValueStore::instance().getInt(kKeyOpenLevelNo);
+    const int open = readOpenLevelNo();
     for (int i = 1; i <= 8; ++i)
         if (open < i) activityButton(i)->setOpacity(kLockedOpacity);
 }

@@ -110,6 +110,35 @@ TEST_F(Selection, LocksFollowTheStoredProgressAndIgnoreTaps) {
     }
 }
 
+// A counter below 1 or of another type (with the first start done) still opens the
+// bath, and only the bath.
+TEST_F(Selection, ACounterBelowOneOpensTheBath) {
+    REQUIRE_ASSETS();
+    const struct {
+        const char* name;
+        void (*store)(kite::KeyValueStore&);
+    } cases[] = {
+        {"int 0", [](kite::KeyValueStore& s) { s.setInt(kKeyOpenLevelNo, 0); }},
+        {"int -3", [](kite::KeyValueStore& s) { s.setInt(kKeyOpenLevelNo, -3); }},
+        {"bool false", [](kite::KeyValueStore& s) { s.setBool(kKeyOpenLevelNo, false); }},
+        {"float 1e10", [](kite::KeyValueStore& s) { s.setFloat(kKeyOpenLevelNo, 1e10f); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        kite::KeyValueStore& store = kite::KeyValueStore::instance();
+        store.setBool(kKeyIsOpenLevelNoSet, true);
+        c.store(store);
+        show("Level_Screen");
+        seconds(2.2);
+        for (int n = 1; n <= 8; ++n)
+            EXPECT_EQ(level()->activityButton(n)->opacity(), n == 1 ? 255 : kLockedOpacity) << n;
+        tap(centre(*level()->activityButton(1)));
+        EXPECT_EQ(level()->selectedActivity(), 1);
+    }
+}
+
 TEST_F(Selection, TapsInTheFirstHalfSecondHitNothing) {
     REQUIRE_ASSETS();
     open(10);
