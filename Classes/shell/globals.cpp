@@ -39,6 +39,12 @@ int readOpenLevelNo() {
     return std::max(1, kite::KeyValueStore::instance().getInt(kKeyOpenLevelNo));
 }
 
+void markLevelDone() {
+    kite::KeyValueStore& store = kite::KeyValueStore::instance();
+    store.setBool(kKeyLevelDone1, true);
+    store.flush();
+}
+
 int progressTarget(int activity) {
     // Index = activity number. The toy room skips 9: 10 opens everything, as 9 would.
     static constexpr std::array<int, 9> kNext = {0, 2, 3, 4, 5, 6, 7, 8, 10};

@@ -60,6 +60,10 @@ void switchMusic();
 // bath and lets its completion move the counter on.
 int readOpenLevelNo();
 
+// The completion mark of the bath (and the toy room): "LevelDone_1" true, flushed
+// at once.
+void markLevelDone();
+
 // The value "openLevelNo" moves to when activity `activity` (1..8) is finished
 // from exactly its own number; 0 for a number outside 1..8.
 int progressTarget(int activity);
