@@ -439,6 +439,21 @@ TEST_F(Title, AnHourOfCloudsLeavesTheNodeCountBounded) {
     }
 }
 
+// Once the title has left for the selection screen, a second switch in the same frame
+// and the back key do nothing: one selection screen, nothing handed to the host.
+TEST_F(Title, OnceLeavingItOpensOneSelectionAndIgnoresTheBackKey) {
+    showSettled();
+    title()->openSelection();
+    title()->openSelection();
+    kite::Director::instance().input().backKey();
+    EXPECT_TRUE(title()->isLeaving());
+    frames(1);
+    EXPECT_EQ(sceneName(), "Level_Screen");
+    EXPECT_EQ(count("host", "call", "ShowFullScreenAd"), 1);
+    EXPECT_EQ(count("host", "call", "BackKey"), 0);
+    EXPECT_EQ(count("log", "text", "Open Web View......"), 0);
+}
+
 TEST_F(Title, BackKeyHandsOverToTheHost) {
     show("Main_Screen");
     trace->clear();
