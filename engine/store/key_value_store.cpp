@@ -7,6 +7,8 @@
 #include <cstdlib>
 #include <limits>
 #include <nlohmann/json.hpp>
+#include <string_view>
+#include <type_traits>
 
 #include "core/files.h"
 #include "core/log.h"
@@ -60,6 +62,36 @@ bool fromJson(const Json& j, Stored& out) {
         return true;
     }
     return false;
+}
+
+// The name of a type a value is read as, for the log line of a failed read.
+template <class T>
+constexpr const char* readTypeName() {
+    if constexpr (std::is_same_v<T, bool>) return "bool";
+    else if constexpr (std::is_same_v<T, int>) return "int";
+    else return "float";
+}
+
+// A stored value as T, as a C++ conversion gives it where that is defined: a float
+// becomes an int only when it is finite and its truncation fits in int, and a float
+// only when finite. False (out untouched) otherwise.
+template <class T, class V>
+bool convert(V v, T& out) {
+    if constexpr (std::is_same_v<V, float>) {
+        if (!std::isfinite(v)) return false;
+        if constexpr (std::is_same_v<T, int>) {
+            // Exact as doubles: one below INT_MIN and one above INT_MAX.
+            constexpr double below = static_cast<double>(std::numeric_limits<int>::min()) - 1;
+            constexpr double above = static_cast<double>(std::numeric_limits<int>::max()) + 1;
+            const double d = v;
+            if (!(d > below && d < above)) return false;
+        }
+    }
+    if constexpr (std::is_same_v<T, bool>)
+        out = v != 0;
+    else
+        out = static_cast<T>(v);
+    return true;
 }
 
 struct Loaded {
@@ -122,16 +154,16 @@ KeyValueStore& KeyValueStore::instance() {
 }
 
 std::string KeyValueStore::defaultPath() {
+    // Each path is made by constructing and appending, never by assigning a C string
+    // to a string: GCC 12 at -O3 reports a false -Wrestrict overlap for that.
+    constexpr std::string_view kTail = "/tindlewick/settings.json";
     const char* xdg = std::getenv("XDG_DATA_HOME");
-    std::string base;
-    if (xdg && xdg[0] == '/') {
-        base = xdg;
-    } else if (const char* home = std::getenv("HOME"); home && home[0]) {
-        base = std::string(home) + "/.local/share";
-    } else {
-        base = ".";
-    }
-    return base + "/tindlewick/settings.json";
+    const char* home = std::getenv("HOME");
+    std::string path = xdg && xdg[0] == '/'  ? std::string(xdg)
+                       : home && home[0]     ? std::string(home).append("/.local/share")
+                                             : std::string(".");
+    path.append(kTail);
+    return path;
 }
 
 bool KeyValueStore::pending() const {
@@ -179,17 +211,22 @@ KeyValueStore::Value KeyValueStore::read(const std::string& key) const {
     return it == values_.end() ? Value{false} : it->second;
 }
 
-bool KeyValueStore::getBool(const std::string& key) const {
-    return std::visit([](auto v) { return v != 0; }, read(key));
+template <class T>
+T KeyValueStore::readAs(const std::string& key) const {
+    const Value value = read(key);
+    T out{};
+    if (std::visit([&](auto v) { return convert(v, out); }, value)) return out;
+    // Only a float can fail to convert.
+    logError("settings store: \"%s\" holds %g, outside the range of %s: read as the default",
+             key.c_str(), static_cast<double>(std::get<float>(value)), readTypeName<T>());
+    return T{};
 }
 
-int KeyValueStore::getInt(const std::string& key) const {
-    return std::visit([](auto v) { return static_cast<int>(v); }, read(key));
-}
+bool KeyValueStore::getBool(const std::string& key) const { return readAs<bool>(key); }
 
-float KeyValueStore::getFloat(const std::string& key) const {
-    return std::visit([](auto v) { return static_cast<float>(v); }, read(key));
-}
+int KeyValueStore::getInt(const std::string& key) const { return readAs<int>(key); }
+
+float KeyValueStore::getFloat(const std::string& key) const { return readAs<float>(key); }
 
 bool KeyValueStore::contains(const std::string& key) const {
     std::lock_guard lock(mutex_);

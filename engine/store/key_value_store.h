@@ -46,7 +46,10 @@ class KeyValueStore {
     void close();
     std::string path() const;
 
-    // Absent keys read false, 0 and 0.0. A key set with another type is converted.
+    // Absent keys read false, 0 and 0.0. A key set with another type is converted
+    // (a float to int truncates); a float that is not finite or whose truncation
+    // does not fit the type read has no value there: it reads as the default and
+    // logs one error line naming the key.
     bool getBool(const std::string& key) const;
     int getInt(const std::string& key) const;
     float getFloat(const std::string& key) const;
@@ -68,6 +71,8 @@ class KeyValueStore {
 
     void set(const std::string& key, Value value);
     Value read(const std::string& key) const;
+    template <class T>
+    T readAs(const std::string& key) const;
     bool write(bool traced);
     bool pending() const;
 

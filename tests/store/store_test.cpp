@@ -7,11 +7,14 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <limits>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <random>
 #include <sstream>
 #include <thread>
+#include <type_traits>
+#include <variant>
 
 #include "core/log.h"
 #include "core/trace.h"
@@ -21,6 +24,14 @@ namespace fs = std::filesystem;
 using nlohmann::json;
 
 namespace {
+
+// "key7" for ("key", 7). Appended, not `literal + string`: GCC 12 at -O3 reports a
+// false -Wrestrict overlap for that.
+std::string numbered(const char* prefix, int i) {
+    std::string s(prefix);
+    s.append(std::to_string(i));
+    return s;
+}
 
 class StoreTest : public ::testing::Test {
   protected:
@@ -241,7 +252,7 @@ TEST_F(StoreTest, FailedWriteKeepsOldFileAndMemoryValues) {
         writeRaw(R"({"old": 1})");
         const std::string before = readRaw();
         kite::KeyValueStore store(target);
-        for (int i = 0; i < 50; ++i) store.setInt("key" + std::to_string(i), i);
+        for (int i = 0; i < 50; ++i) store.setInt(numbered("key", i), i);
         kite::TraceRecorder trace;
         bool ok;
         {
@@ -273,7 +284,7 @@ TEST_F(StoreTest, SurvivesSigkillAtRandomMoments) {
     {
         kite::KeyValueStore seed(path_);
         seed.setInt("round", 0);
-        for (int k = 0; k < kKeys; ++k) seed.setInt("v" + std::to_string(k), 0);
+        for (int k = 0; k < kKeys; ++k) seed.setInt(numbered("v", k), 0);
         ASSERT_TRUE(seed.flush());
     }
     std::mt19937 rng(12345);
@@ -286,7 +297,7 @@ TEST_F(StoreTest, SurvivesSigkillAtRandomMoments) {
             kite::KeyValueStore store(path_);
             for (int round = store.getInt("round") + 1; round < 1000000; ++round) {
                 store.setInt("round", round);
-                for (int k = 0; k < kKeys; ++k) store.setInt("v" + std::to_string(k), round);
+                for (int k = 0; k < kKeys; ++k) store.setInt(numbered("v", k), round);
                 store.setFloat("f", static_cast<float>(round) + 0.5f);
                 store.flush();
             }
@@ -302,7 +313,7 @@ TEST_F(StoreTest, SurvivesSigkillAtRandomMoments) {
         ASSERT_TRUE(file.is_object()) << "kill " << kill << ": " << readRaw();
         const int round = file.at("round").get<int>();
         ASSERT_GE(round, lastRound);
-        for (int k = 0; k < kKeys; ++k) ASSERT_EQ(file.at("v" + std::to_string(k)), round);
+        for (int k = 0; k < kKeys; ++k) ASSERT_EQ(file.at(numbered("v", k)), round);
         if (round > 0) {
             ASSERT_EQ(file.at("f").get<double>(), round + 0.5);
         }
@@ -339,8 +350,8 @@ TEST_F(StoreTest, ConcurrentSettersAndFlushesLoseNothing) {
     ASSERT_TRUE(store.flush());
     const kite::KeyValueStore reopened(path_);
     for (int i = 0; i < kPerThread; ++i) {
-        ASSERT_EQ(reopened.getInt("a" + std::to_string(i)), i);
-        ASSERT_EQ(reopened.getInt("b" + std::to_string(i)), i);
+        ASSERT_EQ(reopened.getInt(numbered("a", i)), i);
+        ASSERT_EQ(reopened.getInt(numbered("b", i)), i);
     }
     EXPECT_EQ(reopened.getInt("shared"), kPerThread - 1);
 }
@@ -357,6 +368,7 @@ TEST_F(StoreTest, DefaultPathFollowsXdgThenHome) {
         {"/data", "/home/u", "/data/tindlewick/settings.json"},
         {nullptr, "/home/u", "/home/u/.local/share/tindlewick/settings.json"},
         {"relative", "/home/u", "/home/u/.local/share/tindlewick/settings.json"},
+        {nullptr, "", "./tindlewick/settings.json"},
     };
     for (const auto& c : cases) {
         c.xdg ? setenv("XDG_DATA_HOME", c.xdg, 1) : unsetenv("XDG_DATA_HOME");
@@ -381,6 +393,72 @@ TEST_F(StoreTest, NonFiniteFloatIsReportedAndIgnored) {
     EXPECT_EQ(errors[1].str("text").rfind("last error repeated 1 more times: ", 0), 0u);
     ASSERT_TRUE(store.flush());
     EXPECT_EQ(readJson().at("f"), 2.0);
+}
+
+// A value read as another type converts where the conversion is defined; a float
+// whose truncation does not fit in int reads as 0 with one error naming the key,
+// whether it was set by the game or came from the file.
+TEST_F(StoreTest, NumericReadsOfAnyStoredValueAreDefined) {
+    constexpr int kMin = std::numeric_limits<int>::min();
+    enum class As { Bool, Int, Float };
+    const struct {
+        const char* name;
+        std::variant<bool, int, float> stored;
+        As as;
+        double expected;
+        bool logged;
+    } cases[] = {
+        {"float truncates toward zero", 2.9f, As::Int, 2, false},
+        {"negative float truncates toward zero", -2.9f, As::Int, -2, false},
+        {"float just inside int", 2147483520.0f, As::Int, 2147483520.0, false},
+        {"float at INT_MIN", -2147483648.0f, As::Int, kMin, false},
+        {"float at 2^31", 2147483648.0f, As::Int, 0, true},
+        {"float 1e10", 1e10f, As::Int, 0, true},
+        {"float -3e9", -3e9f, As::Int, 0, true},
+        {"largest float", std::numeric_limits<float>::max(), As::Int, 0, true},
+        {"float 1e10 as bool", 1e10f, As::Bool, 1, false},
+        {"float 1e10 as float", 1e10f, As::Float, 1e10f, false},
+        {"int as float", kMin, As::Float, -2147483648.0, false},
+        {"bool as int", true, As::Int, 1, false},
+        {"int as bool", -3, As::Bool, 1, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        kite::KeyValueStore store;
+        std::visit(
+            [&](auto v) {
+                if constexpr (std::is_same_v<decltype(v), bool>) store.setBool("k", v);
+                else if constexpr (std::is_same_v<decltype(v), int>) store.setInt("k", v);
+                else store.setFloat("k", v);
+            },
+            c.stored);
+        kite::TraceRecorder trace;
+        double got = 0;
+        for (int read = 0; read < 2; ++read) {  // every failing read logs once
+            if (c.as == As::Bool) got = store.getBool("k");
+            else if (c.as == As::Int) got = store.getInt("k");
+            else got = store.getFloat("k");
+            EXPECT_EQ(got, c.expected) << "read " << read;
+        }
+        const auto errors = trace.ofKind("error");
+        ASSERT_EQ(errors.size(), c.logged ? 2u : 0u);
+        if (c.logged) {
+            EXPECT_NE(errors[0].str("text").find("\"k\""), std::string::npos);
+        }
+    }
+}
+
+TEST_F(StoreTest, FloatOutsideIntInTheFileReadsAsZeroAsInt) {
+    writeRaw(R"({"openLevelNo": 3e9, "near": -2147483000.5})");
+    kite::KeyValueStore store;
+    ASSERT_TRUE(store.open(path_));
+    kite::TraceRecorder trace;
+    EXPECT_EQ(store.getInt("openLevelNo"), 0);
+    EXPECT_EQ(store.getFloat("openLevelNo"), 3e9f);
+    EXPECT_EQ(store.getInt("near"), -2147483008);  // the float nearest, truncated
+    const auto errors = trace.ofKind("error");
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].str("text").find("openLevelNo"), std::string::npos);
 }
 
 }  // namespace
