@@ -128,7 +128,7 @@ bool replaceTarget(const std::string& path, std::string& target, std::string* er
     for (int hops = 0; hops <= 40; ++hops) {
         struct stat info {};
         if (::lstat(current.c_str(), &info) != 0) {
-            if (errno != ENOENT) return fail(error, "cannot look at " + current);
+            if (errno != ENOENT && errno != ENOTDIR) return fail(error, "cannot look at " + current);
             target = current;  // nothing there (a dangling link names what to make)
             return true;
         }
