@@ -2,11 +2,10 @@
 colouring pages (pure black closed outlines on transparent, for the flood fill
 and the brush), their thumbnails, panels, arrows, colour swatches and tool buttons.
 
-Depends on: look.py, common.py, registry.py.
+Depends on: look.py, registry.py.
 """
 import math
 
-from common import badge
 from look import PAL, Canvas, alpha, dark, light
 from registry import picture
 
@@ -217,7 +216,12 @@ def swatch(c, n):
 
 
 def tool_button(c):
-    badge(c, PAL['yellow'], round_=False)
+    """The face of a tool button, centred on the icon. Unselected buttons stand at
+    scale 1 with their centre 42 units below the window's top edge, so the face
+    keeps 16 pixels of headroom and stays whole on screen."""
+    w, h = c.w, c.h
+    c.shadow(w / 2, h - 8, w * 0.38, h * 0.06, a=70)
+    c.rrect(6, 16, w - 6, h - 14, PAL['yellow'], r=24, gloss=True)
 
 
 def icon(c, what):
