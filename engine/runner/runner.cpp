@@ -209,11 +209,13 @@ public:
     }
     void touches(TouchPhase phase, std::span<const TouchPoint> touches) override {
         static constexpr InputKind kinds[] = {InputKind::Down, InputKind::Move, InputKind::Up, InputKind::Up};
+        // The fingers of one window event (a pinch) stay one event, and record as one line.
+        std::vector<TouchAt> fingers;
         for (const TouchPoint& t : touches) {
             const Vec2 design = Director::instance().convertToGL({t.x, t.y});
-            session_.queue({.kind = kinds[static_cast<int>(phase)], .x = design.x, .y = design.y,
-                            .finger = std::clamp(t.id, 0, kMaxFingers - 1)});
+            fingers.push_back({design.x, design.y, std::clamp(t.id, 0, kMaxFingers - 1)});
         }
+        if (!fingers.empty()) session_.queue(touchEvent(kinds[static_cast<int>(phase)], fingers));
     }
     void backKey() override { session_.queue({.kind = InputKind::Back}); }
     void acceleration(double x, double y, double z) override {

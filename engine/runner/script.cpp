@@ -13,32 +13,31 @@ namespace kite::runner {
 namespace {
 
 // How a command's arguments look after its name.
-enum class Args { Numbers, HostCall, File };
+enum class Args { Numbers, Touches, HostCall, File };
 
 struct CommandInfo {
     std::string_view name;
     std::string_view signature;  // argument names for messages; "[F]" is an optional finger
     Args args;
-    int numbers;  // required numeric arguments
-    bool finger;  // an optional finger follows the numbers
+    int numbers;  // numeric arguments (Args::Numbers); the least for Args::Touches
     CommandKind kind;
     InputKind input;  // for CommandKind::Event
 };
 
 constexpr CommandInfo kCommands[] = {
-    {"wait", "S", Args::Numbers, 1, false, CommandKind::Wait, {}},
-    {"down", "X Y [F]", Args::Numbers, 2, true, CommandKind::Event, InputKind::Down},
-    {"move", "X Y [F]", Args::Numbers, 2, true, CommandKind::Event, InputKind::Move},
-    {"up", "X Y [F]", Args::Numbers, 2, true, CommandKind::Event, InputKind::Up},
-    {"tap", "X Y", Args::Numbers, 2, false, CommandKind::Tap, {}},
-    {"drag", "X1 Y1 X2 Y2 S", Args::Numbers, 5, false, CommandKind::Drag, {}},
-    {"back", "", Args::Numbers, 0, false, CommandKind::Event, InputKind::Back},
-    {"tilt", "X Y Z", Args::Numbers, 3, false, CommandKind::Event, InputKind::Tilt},
-    {"background", "", Args::Numbers, 0, false, CommandKind::Event, InputKind::Background},
-    {"foreground", "", Args::Numbers, 0, false, CommandKind::Event, InputKind::Foreground},
-    {"host", "NAME [TEXT]", Args::HostCall, 0, false, CommandKind::Event, InputKind::Host},
-    {"shot", "FILE", Args::File, 0, false, CommandKind::Shot, {}},
-    {"dump", "FILE", Args::File, 0, false, CommandKind::Dump, {}},
+    {"wait", "S", Args::Numbers, 1, CommandKind::Wait, {}},
+    {"down", "X Y [F]", Args::Touches, 2, CommandKind::Event, InputKind::Down},
+    {"move", "X Y [F]", Args::Touches, 2, CommandKind::Event, InputKind::Move},
+    {"up", "X Y [F]", Args::Touches, 2, CommandKind::Event, InputKind::Up},
+    {"tap", "X Y", Args::Numbers, 2, CommandKind::Tap, {}},
+    {"drag", "X1 Y1 X2 Y2 S", Args::Numbers, 5, CommandKind::Drag, {}},
+    {"back", "", Args::Numbers, 0, CommandKind::Event, InputKind::Back},
+    {"tilt", "X Y Z", Args::Numbers, 3, CommandKind::Event, InputKind::Tilt},
+    {"background", "", Args::Numbers, 0, CommandKind::Event, InputKind::Background},
+    {"foreground", "", Args::Numbers, 0, CommandKind::Event, InputKind::Foreground},
+    {"host", "NAME [TEXT]", Args::HostCall, 0, CommandKind::Event, InputKind::Host},
+    {"shot", "FILE", Args::File, 0, CommandKind::Shot, {}},
+    {"dump", "FILE", Args::File, 0, CommandKind::Dump, {}},
 };
 
 const CommandInfo* findCommand(std::string_view name) {
@@ -80,42 +79,62 @@ std::string usageOf(const CommandInfo& info) {
                                   : std::string(info.name) + " takes " + std::string(info.signature);
 }
 
+std::string notANumber(const CommandInfo& info, std::string_view what, std::string_view text) {
+    return std::string(info.name) + ": " + std::string(what) + " \"" + std::string(text) + "\" is not a number";
+}
+
 // Fills `cmd` from the numeric arguments; returns the error text or "".
 std::string parseNumbers(const CommandInfo& info, std::string_view rest, Command& cmd) {
     const std::vector<std::string_view> args = words(rest);
-    const size_t most = static_cast<size_t>(info.numbers) + (info.finger ? 1 : 0);
-    if (args.size() < static_cast<size_t>(info.numbers))
-        return std::string(info.name) + " needs " + std::string(info.signature);
-    if (args.size() > most) return usageOf(info) + ", got " + std::to_string(args.size()) + " arguments";
+    const auto count = static_cast<size_t>(info.numbers);
+    if (args.size() < count) return std::string(info.name) + " needs " + std::string(info.signature);
+    if (args.size() > count) return usageOf(info) + ", got " + std::to_string(args.size()) + " arguments";
     std::array<double, 5> v{};
-    for (int i = 0; i < info.numbers; ++i)
-        if (!parseNumber(args[static_cast<size_t>(i)], v[static_cast<size_t>(i)]))
-            return std::string(info.name) + ": " + argName(info, static_cast<size_t>(i)) + " \"" +
-                   std::string(args[static_cast<size_t>(i)]) + "\" is not a number";
-    int finger = 0;
-    if (args.size() == most && info.finger) {
-        int64_t f = -1;
-        const std::string_view text = args.back();
-        if (!parseInteger(text, f) || f < 0 || f >= kMaxFingers)
-            return std::string(info.name) + ": finger \"" + std::string(text) +
-                   "\" is not a whole number from 0 to " + std::to_string(kMaxFingers - 1);
-        finger = static_cast<int>(f);
-    }
+    for (size_t i = 0; i < count; ++i)
+        if (!parseNumber(args[i], v[i])) return notANumber(info, argName(info, i), args[i]);
     switch (info.kind) {
         case CommandKind::Wait: cmd.seconds = v[0]; break;
         case CommandKind::Tap: cmd.x1 = v[0], cmd.y1 = v[1]; break;
         case CommandKind::Drag:
             cmd.x1 = v[0], cmd.y1 = v[1], cmd.x2 = v[2], cmd.y2 = v[3], cmd.seconds = v[4];
             break;
-        default:
-            cmd.event.x = v[0], cmd.event.y = v[1], cmd.event.z = v[2];
-            cmd.event.finger = finger;
-            break;
+        default: cmd.event.x = v[0], cmd.event.y = v[1], cmd.event.z = v[2]; break;
     }
     if ((info.kind == CommandKind::Wait || info.kind == CommandKind::Drag) && cmd.seconds < 0)
         return std::string(info.name) + ": S must not be negative";
     if (cmd.seconds > kMaxSeconds)
         return std::string(info.name) + ": S must not be more than 1e7 seconds";
+    return {};
+}
+
+// down, move, up: X Y [F] for one finger, or X Y F for each finger of the event.
+std::string parseTouches(const CommandInfo& info, std::string_view rest, Command& cmd) {
+    const std::vector<std::string_view> args = words(rest);
+    const std::string name(info.name);
+    if (args.size() < static_cast<size_t>(info.numbers)) return name + " needs " + std::string(info.signature);
+    if (args.size() != 2 && args.size() % 3 != 0)
+        return usageOf(info) + ", or X Y F for each finger of one event, got " +
+               std::to_string(args.size()) + " arguments";
+    std::vector<TouchAt> touches;
+    for (size_t i = 0; i < args.size(); i += 3) {
+        // Messages name the finger's place when the line has several.
+        const std::string place = args.size() > 3 ? " (touch " + std::to_string(i / 3 + 1) + ")" : "";
+        TouchAt t;
+        if (!parseNumber(args[i], t.x)) return notANumber(info, "X", args[i]) + place;
+        if (!parseNumber(args[i + 1], t.y)) return notANumber(info, "Y", args[i + 1]) + place;
+        if (i + 2 < args.size()) {
+            int64_t f = -1;
+            if (!parseInteger(args[i + 2], f) || f < 0 || f >= kMaxFingers)
+                return name + ": finger \"" + std::string(args[i + 2]) + "\" is not a whole number from 0 to " +
+                       std::to_string(kMaxFingers - 1) + place;
+            t.finger = static_cast<int>(f);
+        }
+        for (const TouchAt& other : touches)
+            if (other.finger == t.finger)
+                return name + ": finger " + std::to_string(t.finger) + " appears twice in one event";
+        touches.push_back(t);
+    }
+    cmd.event = touchEvent(info.input, touches);
     return {};
 }
 
@@ -175,6 +194,7 @@ ScriptResult parseScript(std::string_view text, const std::vector<HostCallbackNa
         std::string error;
         switch (info->args) {
             case Args::Numbers: error = parseNumbers(*info, rest, cmd); break;
+            case Args::Touches: error = parseTouches(*info, rest, cmd); break;
             case Args::HostCall: error = parseHostCall(rest, hostNames, cmd); break;
             case Args::File:
                 if (rest.empty()) error = std::string(info->name) + " needs FILE";
@@ -190,10 +210,28 @@ ScriptResult parseScript(std::string_view text, const std::vector<HostCallbackNa
     return result;
 }
 
+std::vector<TouchAt> touchesOf(const InputEvent& e) {
+    std::vector<TouchAt> all{{e.x, e.y, e.finger}};
+    all.insert(all.end(), e.more.begin(), e.more.end());
+    return all;
+}
+
+InputEvent touchEvent(InputKind kind, const std::vector<TouchAt>& touches) {
+    InputEvent e{.kind = kind};
+    if (touches.empty()) return e;
+    e.x = touches[0].x, e.y = touches[0].y, e.finger = touches[0].finger;
+    e.more.assign(touches.begin() + 1, touches.end());
+    return e;
+}
+
 std::string formatEvent(const InputEvent& e) {
+    // One finger: X Y, and F unless it is 0; several: X Y F for each.
     const auto point = [&](const char* name) {
-        std::string s = std::string(name) + " " + formatNumber(e.x) + " " + formatNumber(e.y);
-        if (e.finger != 0) s += " " + std::to_string(e.finger);
+        std::string s = name;
+        for (const TouchAt& t : touchesOf(e)) {
+            s += " " + formatNumber(t.x) + " " + formatNumber(t.y);
+            if (t.finger != 0 || !e.more.empty()) s += " " + std::to_string(t.finger);
+        }
         return s;
     };
     switch (e.kind) {

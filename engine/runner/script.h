@@ -3,7 +3,9 @@
 //
 // Grammar: blank lines and lines whose first non-blank character is '#' are skipped;
 // every other line is a command name and its arguments separated by blanks.
-// Coordinates are design units (origin bottom left). parseScript checks every line
+// Coordinates are design units (origin bottom left). `down`, `move` and `up` take
+// X Y [F] for one finger, or X Y F repeated for several fingers in one event (each
+// finger at most once). parseScript checks every line
 // before anything runs and names the first bad line. formatEvent writes one input
 // event as a script line that parses back to the same values (shortest round-trip
 // number text). Standard library only.
@@ -26,6 +28,13 @@ inline constexpr int64_t kMaxMonkeyEvents = 10'000'000;
 // One input event as the game receives it, at the start of a frame.
 enum class InputKind { Down, Move, Up, Back, Tilt, Background, Foreground, Host };
 
+// One finger of a touch event, design units.
+struct TouchAt {
+    double x = 0, y = 0;
+    int finger = 0;
+    bool operator==(const TouchAt&) const = default;
+};
+
 struct InputEvent {
     InputKind kind = InputKind::Back;
     double x = 0, y = 0, z = 0;  // design units for touches; the sample for a tilt
@@ -33,7 +42,15 @@ struct InputEvent {
     std::string name;  // host callback name
     std::string text;  // host callback argument
     bool hasText = false;
+    // Down, move, up: the further fingers of the same event (a pinch moves two at once);
+    // the first is x, y, finger.
+    std::vector<TouchAt> more;
 };
+
+// Every finger of a touch event, the first one first.
+std::vector<TouchAt> touchesOf(const InputEvent& event);
+// A down, move or up event of these fingers (at least one).
+InputEvent touchEvent(InputKind kind, const std::vector<TouchAt>& touches);
 
 enum class CommandKind { Wait, Event, Tap, Drag, Shot, Dump };
 

@@ -135,11 +135,42 @@ TEST(Script, BadLinesNameLineAndProblem) {
         {"shot\n", "line 1: shot needs FILE"},
         {"host Nope\n", "line 1: host: unknown callback \"Nope\""},
         {"host ScaleMyView\n", "line 1: host ScaleMyView needs TEXT"},
+        {"move 1 2 0 3\n", "line 1: move takes X Y [F], or X Y F for each finger of one event, got 4"},
+        {"down 1 2 0 3 4\n", "line 1: down takes X Y [F], or X Y F for each finger of one event, got 5"},
+        {"up 1 2 0 3 4 0\n", "line 1: up: finger 0 appears twice in one event"},
+        {"move 1 2 0 3 y 1\n", "line 1: move: Y \"y\" is not a number (touch 2)"},
+        {"down 1 2 0 3 4 11\n", "line 1: down: finger \"11\" is not a whole number from 0 to 9 (touch 2)"},
     };
     for (const Case& c : cases) {
         const ScriptResult r = parseScript(c.text, hosts);
         EXPECT_NE(r.error.find(c.message), std::string::npos) << c.text << "got: " << r.error;
         EXPECT_TRUE(r.commands.empty() || !r.ok());
+    }
+}
+
+// Several fingers in one line are one event: `move 355 545 0 459 545 1` moves both.
+TEST(Script, TouchLinesWithSeveralFingersAreOneEvent) {
+    struct Case {
+        const char* line;
+        InputKind kind;
+        std::vector<TouchAt> touches;
+    };
+    const Case cases[] = {
+        {"down 10 20", InputKind::Down, {{10, 20, 0}}},
+        {"up 10 20 4", InputKind::Up, {{10, 20, 4}}},
+        {"move 355 545 0 459 545 1", InputKind::Move, {{355, 545, 0}, {459, 545, 1}}},
+        {"down 1 2 3 4 5 6 7 8 9", InputKind::Down, {{1, 2, 3}, {4, 5, 6}, {7, 8, 9}}},
+        {"up 0.5 1 1 2 2 0", InputKind::Up, {{0.5, 1, 1}, {2, 2, 0}}},
+    };
+    for (const Case& c : cases) {
+        const ScriptResult r = parseScript(c.line);
+        ASSERT_TRUE(r.ok()) << c.line << ": " << r.error;
+        ASSERT_EQ(r.commands.size(), 1u) << c.line;
+        const InputEvent& e = r.commands[0].event;
+        EXPECT_EQ(e.kind, c.kind) << c.line;
+        EXPECT_EQ(touchesOf(e), c.touches) << c.line;
+        // The line the recorder writes is the line read, and reads back the same.
+        EXPECT_EQ(formatEvent(e), c.line);
     }
 }
 
@@ -197,22 +228,26 @@ TEST(Monkey, SameSeedSameEventsOtherSeedOthers) {
     EXPECT_EQ(a, run(7));
     EXPECT_NE(a, run(8));
     // Every finger that went down came up, and every background got its foreground.
-    int fingers[kMaxFingers] = {}, background = 0, kinds = 0;
+    int fingers[kMaxFingers] = {}, background = 0, kinds = 0, pinchMoves = 0;
     bool seen[8] = {};
     for (const auto& [frame, line] : a) {
         const InputEvent e = parseScript(line).commands.at(0).event;
         seen[static_cast<int>(e.kind)] = true;
-        if (e.kind == InputKind::Down) ++fingers[e.finger];
-        if (e.kind == InputKind::Up) --fingers[e.finger];
+        for (const TouchAt& t : touchesOf(e)) {
+            if (e.kind == InputKind::Down) ++fingers[t.finger];
+            if (e.kind == InputKind::Up) --fingers[t.finger];
+            EXPECT_GE(fingers[t.finger], 0);
+            EXPECT_LE(fingers[t.finger], 1);
+        }
+        if (e.kind == InputKind::Move && !e.more.empty()) ++pinchMoves;
         if (e.kind == InputKind::Background) ++background;
         if (e.kind == InputKind::Foreground) --background;
-        EXPECT_GE(fingers[e.finger], 0);
-        EXPECT_LE(fingers[e.finger], 1);
     }
     for (int f : fingers) EXPECT_EQ(f, 0);
     EXPECT_EQ(background, 0);
     for (bool s : seen) kinds += s;
     EXPECT_EQ(kinds, 7);  // every kind but host callbacks
+    EXPECT_GT(pinchMoves, 0) << "two-finger gestures move both fingers in one event";
 }
 
 TEST(Recorder, RecordedScriptReplaysTheSameFrames) {
