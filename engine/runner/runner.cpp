@@ -46,12 +46,6 @@ std::string joined(const std::vector<std::string>& names) {
     return out;
 }
 
-bool readScript(const std::string& path, std::string& text, std::string* error) {
-    if (path != "-") return readFile(path, text, error);
-    text.assign(std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>());
-    return true;
-}
-
 // The command line that replays a recording, for its header.
 std::string replayHeader(const Options& o) {
     std::string line = std::string("replay: ") + kProgram + " --headless --seed " + std::to_string(o.seed);
@@ -118,12 +112,10 @@ int prepare(const Options& o, const GameHooks& hooks, const FrameClock& clock, P
     if (int status = checkReplaceable("--store", o.store)) return status;
     if (int status = checkReplaceable("--shot", o.shot)) return status;
     if (!o.script.empty()) {
-        std::string text, error;
-        if (!readScript(o.script, text, &error))
-            return complain(kExitUsage, "--script: cannot read " + o.script + ": " + error);
         std::vector<HostCallbackName> names;
         for (const HostCallback& cb : hooks.hostCallbacks) names.push_back({cb.name, cb.needsText});
-        ScriptResult parsed = parseScript(text, names);
+        ScriptResult parsed = readScript(o.script, names);
+        if (parsed.unreadable) return complain(kExitUsage, "--script: cannot read " + o.script + ": " + parsed.error);
         if (!parsed.ok()) return complain(kExitUsage, "script " + o.script + " " + parsed.error);
         out.script = std::move(parsed.commands);
         for (const Command& c : out.script) {
@@ -146,6 +138,8 @@ int conclude(Session& session, const Options& o, const Prepared& p, bool ok) {
     session.finish();
     flushRepeatedErrors();  // the count of a run of identical errors, while the trace is open
     if (p.trace && p.trace->failed()) return complain(kExitFailure, "writing the trace " + o.trace + " failed");
+    if (p.recorder && !p.recorder->close())
+        return complain(kExitFailure, "writing the recording " + o.record + " failed: it is incomplete");
     return ok ? kExitOk : complain(kExitFailure, "a shot or dump could not be written (see the error above)");
 }
 

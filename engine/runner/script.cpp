@@ -5,7 +5,13 @@
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <memory>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 #include "runner/numbers.h"
 
@@ -39,6 +45,14 @@ constexpr CommandInfo kCommands[] = {
     {"shot", "FILE", Args::File, 0, CommandKind::Shot, {}},
     {"dump", "FILE", Args::File, 0, CommandKind::Dump, {}},
 };
+
+// A token from the script for a message: quoted, and cut to 80 characters so that a
+// line of megabytes does not come back whole on standard error.
+std::string quoted(std::string_view token) {
+    constexpr size_t kShown = 80;
+    if (token.size() <= kShown) return "\"" + std::string(token) + "\"";
+    return "\"" + std::string(token.substr(0, kShown)) + "\"... (" + std::to_string(token.size()) + " characters)";
+}
 
 const CommandInfo* findCommand(std::string_view name) {
     for (const CommandInfo& info : kCommands)
@@ -80,7 +94,7 @@ std::string usageOf(const CommandInfo& info) {
 }
 
 std::string notANumber(const CommandInfo& info, std::string_view what, std::string_view text) {
-    return std::string(info.name) + ": " + std::string(what) + " \"" + std::string(text) + "\" is not a number";
+    return std::string(info.name) + ": " + std::string(what) + " " + quoted(text) + " is not a number";
 }
 
 // Fills `cmd` from the numeric arguments; returns the error text or "".
@@ -125,7 +139,7 @@ std::string parseTouches(const CommandInfo& info, std::string_view rest, Command
         if (i + 2 < args.size()) {
             int64_t f = -1;
             if (!parseInteger(args[i + 2], f) || f < 0 || f >= kMaxFingers)
-                return name + ": finger \"" + std::string(args[i + 2]) + "\" is not a whole number from 0 to " +
+                return name + ": finger " + quoted(args[i + 2]) + " is not a whole number from 0 to " +
                        std::to_string(kMaxFingers - 1) + place;
             t.finger = static_cast<int>(f);
         }
@@ -149,7 +163,7 @@ std::string parseHostCall(std::string_view rest, const std::vector<HostCallbackN
     if (!known.empty() && !match) {
         std::string names;
         for (const HostCallbackName& k : known) names += (names.empty() ? "" : ", ") + k.name;
-        return "host: unknown callback \"" + std::string(name) + "\" (known: " + names + ")";
+        return "host: unknown callback " + quoted(name) + " (known: " + names + ")";
     }
     if (match && match->needsText && text.empty()) return "host " + std::string(name) + " needs TEXT";
     cmd.event.name = name;
@@ -170,43 +184,132 @@ int64_t framesFor(double seconds, int framesPerSecond) {
     return static_cast<int64_t>(std::llround(seconds * framesPerSecond));
 }
 
+namespace {
+
+// Parses one line of a script into `result`; false (with result.error set) when the
+// line is bad.
+bool parseLine(std::string_view raw, int lineNo, const std::vector<HostCallbackName>& hostNames,
+               ScriptResult& result) {
+    const std::string_view line = trim(raw);
+    if (line.empty() || line.front() == '#') return true;
+    std::string_view rest;
+    const std::string_view name = firstWord(line, rest);
+    const CommandInfo* info = findCommand(name);
+    if (!info) {
+        result.error = "line " + std::to_string(lineNo) + ": unknown command " + quoted(name);
+        return false;
+    }
+    Command cmd;
+    cmd.kind = info->kind;
+    cmd.line = lineNo;
+    cmd.event.kind = info->input;
+    std::string error;
+    switch (info->args) {
+        case Args::Numbers: error = parseNumbers(*info, rest, cmd); break;
+        case Args::Touches: error = parseTouches(*info, rest, cmd); break;
+        case Args::HostCall: error = parseHostCall(rest, hostNames, cmd); break;
+        case Args::File:
+            if (rest.empty()) error = std::string(info->name) + " needs FILE";
+            cmd.file = rest;
+            break;
+    }
+    if (!error.empty()) {
+        result.error = "line " + std::to_string(lineNo) + ": " + error;
+        return false;
+    }
+    result.commands.push_back(std::move(cmd));
+    return true;
+}
+
+// A UTF-8 byte-order mark that some editors put before the first line.
+std::string_view withoutMark(std::string_view line) {
+    constexpr std::string_view kMark = "\xEF\xBB\xBF";
+    return line.starts_with(kMark) ? line.substr(kMark.size()) : line;
+}
+
+// Lines of a file descriptor, read as they come (a pipe works), each at most
+// kMaxScriptLineBytes long.
+class LineReader {
+public:
+    explicit LineReader(int fd) : fd_(fd) {}
+    enum class Result { Line, End, TooLong, Failed };
+    Result next(std::string& line) {
+        line.clear();
+        bool any = false;
+        for (;;) {
+            if (pos_ == end_) {
+                const ssize_t n = ::read(fd_, buffer_, sizeof buffer_);
+                if (n < 0 && errno == EINTR) continue;
+                if (n < 0) return Result::Failed;
+                if (n == 0) return any ? Result::Line : Result::End;
+                pos_ = 0;
+                end_ = static_cast<size_t>(n);
+            }
+            any = true;
+            const char* start = buffer_ + pos_;
+            const void* nl = std::memchr(start, '\n', end_ - pos_);
+            const size_t take = nl ? static_cast<size_t>(static_cast<const char*>(nl) - start) : end_ - pos_;
+            if (line.size() + take > kMaxScriptLineBytes) return Result::TooLong;
+            line.append(start, take);
+            pos_ += take;
+            if (nl) {
+                ++pos_;
+                return Result::Line;
+            }
+        }
+    }
+
+private:
+    int fd_;
+    char buffer_[65536];
+    size_t pos_ = 0, end_ = 0;
+};
+
+}  // namespace
+
 ScriptResult parseScript(std::string_view text, const std::vector<HostCallbackName>& hostNames) {
     ScriptResult result;
-    int lineNo = 0;
-    while (!text.empty()) {
+    for (int lineNo = 1; !text.empty(); ++lineNo) {
         const size_t nl = text.find('\n');
-        const std::string_view line = trim(text.substr(0, nl));
+        std::string_view line = text.substr(0, nl);
         text = nl == std::string_view::npos ? std::string_view() : text.substr(nl + 1);
-        ++lineNo;
-        if (line.empty() || line.front() == '#') continue;
-
-        std::string_view rest;
-        const std::string_view name = firstWord(line, rest);
-        const CommandInfo* info = findCommand(name);
-        if (!info) {
-            result.error = "line " + std::to_string(lineNo) + ": unknown command \"" + std::string(name) + "\"";
-            return result;
-        }
-        Command cmd;
-        cmd.kind = info->kind;
-        cmd.line = lineNo;
-        cmd.event.kind = info->input;
-        std::string error;
-        switch (info->args) {
-            case Args::Numbers: error = parseNumbers(*info, rest, cmd); break;
-            case Args::Touches: error = parseTouches(*info, rest, cmd); break;
-            case Args::HostCall: error = parseHostCall(rest, hostNames, cmd); break;
-            case Args::File:
-                if (rest.empty()) error = std::string(info->name) + " needs FILE";
-                cmd.file = rest;
-                break;
-        }
-        if (!error.empty()) {
-            result.error = "line " + std::to_string(lineNo) + ": " + error;
-            return result;
-        }
-        result.commands.push_back(std::move(cmd));
+        if (lineNo == 1) line = withoutMark(line);
+        if (!parseLine(line, lineNo, hostNames, result)) return result;
     }
+    return result;
+}
+
+ScriptResult readScript(const std::string& path, const std::vector<HostCallbackName>& hostNames) {
+    ScriptResult result;
+    const int fd = path == "-" ? STDIN_FILENO : ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        result.unreadable = true;
+        result.error = std::strerror(errno);
+        return result;
+    }
+    auto reader = std::make_unique<LineReader>(fd);
+    std::string line;
+    for (int lineNo = 1;; ++lineNo) {
+        const LineReader::Result r = reader->next(line);
+        if (r == LineReader::Result::End) break;
+        if (r == LineReader::Result::Failed) {
+            result.unreadable = true;
+            result.error = std::strerror(errno);
+            break;
+        }
+        if (r == LineReader::Result::TooLong) {
+            result.error = "line " + std::to_string(lineNo) + " is longer than " +
+                           std::to_string(kMaxScriptLineBytes) + " characters";
+            break;
+        }
+        if (lineNo > kMaxScriptLines) {
+            result.error = "more than " + std::to_string(kMaxScriptLines) + " lines";
+            break;
+        }
+        if (!parseLine(lineNo == 1 ? withoutMark(line) : line, lineNo, hostNames, result)) break;
+    }
+    if (fd != STDIN_FILENO) ::close(fd);
+    if (!result.ok()) result.commands.clear();
     return result;
 }
 

@@ -73,11 +73,21 @@ struct HostCallbackName {
 struct ScriptResult {
     std::vector<Command> commands;
     std::string error;  // "line N: what is wrong"; empty when every line is good
+    bool unreadable = false;  // error is why the file could not be read
     bool ok() const { return error.empty(); }
 };
 
-// hostNames empty: any host callback name is accepted.
+// Longest script line, and most lines, a script may have.
+inline constexpr size_t kMaxScriptLineBytes = 4096;
+inline constexpr int kMaxScriptLines = 1'000'000;
+
+// hostNames empty: any host callback name is accepted. A UTF-8 byte-order mark
+// before the first line is skipped; tokens quoted in errors are cut to 80 characters.
 ScriptResult parseScript(std::string_view text, const std::vector<HostCallbackName>& hostNames = {});
+// Reads and parses the script at `path` ("-": standard input) line by line as it
+// arrives, so a pipe works and an endless or binary input stops at the first line
+// that is too long.
+ScriptResult readScript(const std::string& path, const std::vector<HostCallbackName>& hostNames = {});
 
 // The script line (no newline) that replays the event.
 std::string formatEvent(const InputEvent& event);

@@ -7,6 +7,11 @@
 
 #include <nlohmann/json.hpp>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <chrono>
+#include <thread>
 #include "core/files.h"
 #include "runner/options.h"
 #include "runner/player.h"
@@ -306,4 +311,61 @@ TEST(Progress, LineShowsVirtualTimeAndRealTimeLeft) {
         {900, 600, 5, "15.0 virtual s done"},
     };
     for (const Case& c : cases) EXPECT_EQ(Progress::line(c.done, c.planned, c.real), c.expected);
+}
+
+// Scripts are read line by line as they arrive, with a length limit.
+TEST(Script, ReadingIsStreamedAndBounded) {
+    char pattern[] = "/tmp/kite-script-XXXXXX";
+    ASSERT_NE(::mkdtemp(pattern), nullptr);
+    const std::string dir = pattern;
+    const auto write = [&](const std::string& name, const std::string& text) {
+        const std::string path = dir + "/" + name;
+        EXPECT_TRUE(kite::writeFileAtomic(path, text.data(), text.size()));
+        return path;
+    };
+    struct Case {
+        const char* name;
+        std::string path;
+        size_t commands;
+        std::string error;  // a part of the message, "" for none
+    };
+    const std::string longToken = "fly" + std::string(300, 'x');
+    const Case cases[] = {
+        {"byte-order mark", write("bom.txt", "\xEF\xBB\xBFwait 1\ntap 1 2\n"), 2, ""},
+        {"no newline at the end", write("end.txt", "wait 1\nback"), 2, ""},
+        {"line over the limit", write("long.txt", "wait 1\n" + std::string(kMaxScriptLineBytes + 1, 'w') + "\n"),
+         0, "line 2 is longer than 4096 characters"},
+        {"endless input", "/dev/zero", 0, "line 1 is longer than 4096 characters"},
+        {"long bad token cut", write("token.txt", longToken + "\n"), 0,
+         "unknown command \"" + longToken.substr(0, 80) + "\"... (303 characters)"},
+        {"folder", dir, 0, "Is a directory"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const ScriptResult r = readScript(c.path);
+        EXPECT_EQ(r.commands.size(), c.commands);
+        if (c.error.empty()) {
+            EXPECT_TRUE(r.ok()) << r.error;
+        } else {
+            EXPECT_NE(r.error.find(c.error), std::string::npos) << r.error;
+            EXPECT_LT(r.error.size(), 200u);
+        }
+    }
+    // A pipe: lines arrive while the writer is still writing.
+    const std::string fifo = dir + "/pipe";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
+    std::thread writer([&] {
+        const int fd = ::open(fifo.c_str(), O_WRONLY);
+        for (int i = 0; i < 3; ++i) {
+            const std::string line = "wait 0." + std::to_string(i + 1) + "\n";
+            EXPECT_EQ(::write(fd, line.data(), line.size()), static_cast<ssize_t>(line.size()));
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        ::close(fd);
+    });
+    const ScriptResult piped = readScript(fifo);
+    writer.join();
+    EXPECT_TRUE(piped.ok()) << piped.error;
+    EXPECT_EQ(piped.commands.size(), 3u);
+    std::filesystem::remove_all(dir);
 }
