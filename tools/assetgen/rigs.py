@@ -32,7 +32,7 @@ VIEWS = {
     'care view': dict(spots='care_spots.json', head=(12, 700), R=250, body=(4, 250), outfit='care',
                       anims=['Sad idle_(dirty dyper)', 'Sad idle_eyeblink_(dirty dyper)',
                              'eyeball_rotation_sad_(without dyper)', 'Sad idle_eyeblink_(without dyper)',
-                             'Sad idle_(without dyper)', 'Sad idle', 'Sad_idle_eyeblink', 'final_happy',
+                             'Sad idle_(without dyper)', 'Sad idle', 'Sad idle_eyeblink', 'final_happy',
                              'happy_idle_eyeblink', 'final_happy_eyeblink', 'happy_idle', 'crying_ani',
                              'crying ani_(dirty dyper)']),
     'food view': dict(spots='food_spots.json', head=(22, 730), R=250, body=(22, 300), outfit='food',
@@ -274,9 +274,9 @@ def part_pictures(view, R, rx):
             if dirty:
                 for x, y, r in ((0.4, 0.55, 0.12), (0.62, 0.45, 0.08), (0.52, 0.7, 0.07)):
                     c.circle(w * x, h * y, w * r, alpha(PAL['hair'], 200), ow=2, shade=False)
-            else:
-                for x, y in ((0.35, 0.45), (0.6, 0.6), (0.5, 0.35)):
-                    c.heart(w * x, h * y, w * 0.06, PAL['pink'], ow=2)
+            else:   # the stars of the pack in the panel: the same diaper goes on
+                for x, y, col in ((0.36, 0.5, 'yellow'), (0.64, 0.48, 'pink'), (0.5, 0.7, 'blue')):
+                    c.star(w * x, h * y, h * 0.09, PAL[col], ow=2)
         p['diaper_dirty'] = (R * 1.3, R * 0.8, lambda c: diaper(c, True))
         p['diaper_clean'] = (R * 1.3, R * 0.8, lambda c: diaper(c, False))
     return p
@@ -358,7 +358,7 @@ def slots(view, pos, R, rx):
         ('torso', 'body', 'torso', {'torso': ('torso', at('body', bx, by + R * 0.15))}),
     ]
     if v['outfit'] == 'care':
-        d = at('body', bx, by - R * 0.28)
+        d = at('body', bx, by - R * 0.05)   # over the hips, where the scene's diaper spot and smell flowers sit
         s.append(('diaper', 'body', 'diaper_dirty', {'diaper_dirty': ('diaper_dirty', d),
                                                     'diaper_clean': ('diaper_clean', d)}))
     s += [
@@ -579,7 +579,7 @@ def build_anim(name, R, outfit):
         a.move('head', [(i * 0.25, 0, -R * 0.03 if i % 2 else 0) for i in range(11)])
     elif base == 'milk_drink':
         T = 2.5
-        face(a, T, 'mouth_o', lids='lid_half')
+        face(a, T, 'mouth_o', lids='lid_happy')  # content, eyes squeezed while it sucks
         for b in ('left_cheek', 'right_cheek'):
             a.scale(b, [(i * 0.25, 1.3 if i % 2 else 1.0, 1.3 if i % 2 else 1.0) for i in range(11)])
         a.scale('mouth', [(i * 0.25, 0.8 if i % 2 else 1.0, 0.8 if i % 2 else 1.0) for i in range(11)])
