@@ -27,7 +27,7 @@ constexpr PlayroomElement kElements[] = {
     {Role::Rings, nullptr, 0, 0, 2},
     {Role::Bubble, "garden_thingking.png", 580, 559, 100, {0.1f, 0}},
     {Role::BabyShadow, "baby-shadow.png", 567, 439, 12},
-    {Role::Baby, nullptr, 512, 300, 12},
+    {Role::Baby, "toy view.json", 512, 300, 12},
 };
 
 constexpr PlayroomWantInfo kWants[] = {

@@ -12,7 +12,7 @@
 // Depends on: PlayroomLayer.h, scene_registry.h (registered as "GardenView").
 #pragma once
 
-#include "playroom/PlayroomLayer.h"
+#include "garden/PlayroomLayer.h"
 
 class GardenView : public PlayroomLayer {
 public:

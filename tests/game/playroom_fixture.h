@@ -19,7 +19,7 @@
 
 #include "core/director.h"
 #include "framework_fixture.h"
-#include "playroom/PlayroomLayer.h"
+#include "garden/PlayroomLayer.h"
 #include "shell/globals.h"
 #include "store/key_value_store.h"
 

@@ -1,5 +1,5 @@
-// PlayroomLayer.h - the game of the garden (GardenView) and the toy room (ToyView):
-// a baby wishes for toys in a thinking bubble and the child plays with the toy it
+// PlayroomLayer.h - the garden's game, which the toy room (ToyView) plays too: a
+// baby wishes for toys in a thinking bubble and the child plays with the toy it
 // wants.
 //
 // The wants come in a fixed order (ball, car, ring pyramid, slate, and in the toy
@@ -75,7 +75,7 @@ enum class PlayroomRole : uint8_t {
 inline constexpr size_t kRoleCount = static_cast<size_t>(PlayroomRole::Baby) + 1;
 
 // One element of the room, in the order the scene adds it. `picture` is unused for
-// Rings and Baby.
+// Rings; for the Baby it is the skeleton file ("<name>.json", atlas "<name>.atlas").
 struct PlayroomElement {
     PlayroomRole role;
     const char* picture;

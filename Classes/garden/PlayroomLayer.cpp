@@ -1,7 +1,7 @@
 // PlayroomLayer.cpp - the playroom scene: its elements, the baby's idle loop and
 // boredom, the wants and their celebration, the return from painting and the
 // finale. The touches, the toys and the ring pyramid are in PlayroomLayer_touch.cpp.
-#include "playroom/PlayroomLayer.h"
+#include "garden/PlayroomLayer.h"
 
 #include <cstdio>
 #include <string>
@@ -19,8 +19,6 @@
 
 namespace {
 
-constexpr const char* kBabyJson = "toy view.json";
-constexpr const char* kBabyAtlas = "toy view.atlas";
 constexpr float kBabyScale = 0.4f;
 
 constexpr float kFirstWantSeconds = 5;
@@ -135,7 +133,10 @@ void PlayroomLayer::addBubble(const PlayroomElement& e) {
 }
 
 void PlayroomLayer::addBaby(const PlayroomElement& e) {
-    kite::SkeletonNode* rig = addSkeleton(*this, kBabyJson, kBabyAtlas, e.x, e.y, e.z, kBabyScale);
+    // The skeleton file "<name>.json" comes with its atlas "<name>.atlas".
+    std::string atlas(e.picture);
+    atlas.replace(atlas.size() - 5, 5, ".atlas");
+    kite::SkeletonNode* rig = addSkeleton(*this, e.picture, atlas, e.x, e.y, e.z, kBabyScale);
     rig->setToSetupPose();
     rig->addEmptyAnimation(0);
     setBaby(rig);

@@ -9,7 +9,7 @@
 #include "core/actions.h"
 #include "core/director.h"
 #include "core/log.h"
-#include "playroom/PlayroomLayer.h"
+#include "garden/PlayroomLayer.h"
 #include "shell/layout.h"
 #include "shell/scene_registry.h"
 
