@@ -21,6 +21,7 @@
 #include "framework_fixture.h"
 #include "garden/PlayroomLayer.h"
 #include "shell/globals.h"
+#include "skeleton/skeleton_node.h"
 #include "store/key_value_store.h"
 
 class PaintStandIn : public ScreenLayer {
@@ -189,34 +190,76 @@ protected:
         secondsUntil([&] { return ready() || room()->wantDone(kRingsWant); }, 1);
     }
 
+    // Meets `want` by touches once the room takes them: a tap on its toy, the five
+    // rings stacked, or the slate and a visit to the paint activity.
+    void meet(int want, bool leavePaintByBackKey = false) {
+        switch (want) {
+        case kBallWant: tapElement(PlayroomRole::Ball); break;
+        case kCarWant: tapElement(PlayroomRole::Car); break;
+        case kRingsWant:
+            for (int n = 1; n <= kRingCount; ++n) stackRing(n);
+            break;
+        case kSlateWant:
+            openPaint();
+            ASSERT_EQ(sceneName(), "PaintView");
+            seconds(1);
+            leavePaint(leavePaintByBackKey);
+            break;
+        default: tapElement(PlayroomRole::Horse); break;
+        }
+    }
     // The wants played by touches, each after waiting for it.
-    void playBall() {
-        waitForWant(kBallWant);
-        tapElement(PlayroomRole::Ball);
+    void playBall() { play(kBallWant); }
+    void playCar() { play(kCarWant); }
+    void playPyramid() { play(kRingsWant); }
+    void playSlate(bool byBackKey) { play(kSlateWant, byBackKey); }
+    void play(int want, bool leavePaintByBackKey = false) {
+        waitForWant(want, 20);
+        meet(want, leavePaintByBackKey);
     }
-    void playCar() {
-        waitForWant(kCarWant);
-        tapElement(PlayroomRole::Car);
-    }
-    void playPyramid() {
-        waitForWant(kRingsWant);
-        for (int n = 1; n <= kRingCount; ++n) stackRing(n);
-    }
-    // Taps the slate, then leaves the paint activity by its close button or the back
-    // key once it is on top.
-    void playSlate(bool byBackKey) {
-        waitForWant(kSlateWant);
+    // A tap on the slate; the paint activity is on top two frames later.
+    void openPaint() {
         tapElement(PlayroomRole::Slate);
         frames(2);
-        ASSERT_EQ(sceneName(), "PaintView");
-        seconds(1);
+    }
+    // Leaves the paint activity by its close button or the back key; the room
+    // underneath runs again after the next frame.
+    void leavePaint(bool byBackKey) {
         if (byBackKey) {
             kite::Director::instance().input().backKey();
             frames(1);
         } else {
             tap(kPaintClose);
         }
-        frames(2);
+        frames(1);
+    }
+
+    // The only effect since the trace was cleared is "a aw.mp3", once, as the
+    // baby's voice (a head shake).
+    void expectOnlyAAw() const {
+        const std::vector<Played> p = played();
+        ASSERT_EQ(p.size(), 1u);
+        EXPECT_EQ(p[0].file, "a aw.mp3");
+        EXPECT_FALSE(p[0].loop);
+        EXPECT_EQ(room()->voiceId(), p[0].id);
+    }
+
+    // The finale as it starts: the particles at the top centre, the happy baby with
+    // its looping sound, no touches, the panel disabled.
+    void expectFinale() const {
+        const std::vector<kite::TraceEvent> particles = events("particle");
+        ASSERT_FALSE(particles.empty());
+        EXPECT_EQ(particles.back().str("file"), "fullscreenMulti.plist");
+        EXPECT_EQ(particles.back().integer("x"), 512);
+        EXPECT_EQ(particles.back().integer("y"), 768);
+        EXPECT_EQ(particles.back().integer("z"), 249);
+        EXPECT_EQ(room()->baby()->currentAnimation(0), "final_happy");
+        ASSERT_FALSE(played().empty());
+        EXPECT_EQ(played().back().file, "final happy.mp3");
+        EXPECT_TRUE(played().back().loop);
+        EXPECT_FALSE(room()->isTouchEnabled());
+        EXPECT_FALSE(room()->gearItem()->isEnabled());
+        EXPECT_FALSE(room()->isScheduled(&ActivityLayer::Random_Expression));
     }
 
     // Times `file` was started.

@@ -35,20 +35,13 @@ TEST_F(GardenPlay, BallCarPyramidAndSlateByTouchesEndInTheSelectionScreenWithPai
 
         // The slate opens the paint activity on top of the garden, told who opened it.
         waitForWant(kSlateWant);
-        tapElement(PlayroomRole::Slate);
-        frames(2);
+        openPaint();
         ASSERT_EQ(sceneName(), "PaintView");
         EXPECT_EQ(kite::Director::instance().sceneCount(), 2u);
         EXPECT_FALSE(isComeFromLevel);
         EXPECT_TRUE(isGardenView);
         seconds(1);
-        if (r.byBackKey) {
-            kite::Director::instance().input().backKey();
-            frames(1);
-        } else {
-            tap(kPaintClose);
-        }
-        frames(1);
+        leavePaint(r.byBackKey);
         ASSERT_EQ(sceneName(), "GardenView");
         EXPECT_FALSE(GardenViewPaint);
         EXPECT_TRUE(room()->wantDone(kSlateWant));
@@ -57,19 +50,8 @@ TEST_F(GardenPlay, BallCarPyramidAndSlateByTouchesEndInTheSelectionScreenWithPai
         // The finale 4.1 s after the return: chimes, the happy baby, the progress.
         const double chime = secondsUntil([&] { return heard("Chaimes_EF 1.mp3") > 0; }, 5);
         EXPECT_NEAR(now() - back, 4.1, 0.03) << chime;
-        const std::vector<kite::TraceEvent> particles = events("particle");
-        ASSERT_FALSE(particles.empty());
-        EXPECT_EQ(particles.back().str("file"), "fullscreenMulti.plist");
-        EXPECT_EQ(particles.back().integer("x"), 512);
-        EXPECT_EQ(particles.back().integer("y"), 768);
-        EXPECT_EQ(particles.back().integer("z"), 249);
-        EXPECT_EQ(room()->baby()->currentAnimation(0), "final_happy");
-        EXPECT_EQ(played().back().file, "final happy.mp3");
-        EXPECT_TRUE(played().back().loop);
+        expectFinale();
         EXPECT_EQ(kite::KeyValueStore::instance().getInt(kKeyOpenLevelNo), 6);
-        EXPECT_FALSE(room()->isTouchEnabled());
-        EXPECT_FALSE(room()->gearItem()->isEnabled());
-        EXPECT_FALSE(room()->isScheduled(&ActivityLayer::Random_Expression));
 
         // Every want was praised with a line of the table.
         int praised = 0;
@@ -113,8 +95,7 @@ TEST_F(GardenPlay, TheGardenWaitsWhilePaintingAndCelebratesOnceOnReturn) {
     waitForWant(kSlateWant);
     PlayroomLayer* garden = room();  // covered, it stays alive
     kite::Sprite* slate = element(PlayroomRole::Slate);
-    tapElement(PlayroomRole::Slate);
-    frames(2);
+    openPaint();
     ASSERT_EQ(sceneName(), "PaintView");
     const float slateScale = slate->scale();
     forget();
@@ -133,8 +114,7 @@ TEST_F(GardenPlay, TheGardenWaitsWhilePaintingAndCelebratesOnceOnReturn) {
     EXPECT_FALSE(garden->wantDone(kSlateWant));
 
     // Back in the garden: one celebration, the slate's sparkles 0.1 s later.
-    tap(kPaintClose);
-    frames(1);
+    leavePaint(false);
     ASSERT_EQ(sceneName(), "GardenView");
     const double back = now();
     seconds(6);

@@ -43,14 +43,7 @@ TEST_F(GardenWants, EachWantShowsItsPictureAndPromptAndTheNextFollows4sAfterTheC
         if (w.want == kRingsWant) {
             EXPECT_EQ(room()->looseRing(1)->numberOfRunningActions(), 1u);  // its pulse
         }
-        switch (w.want) {
-        case kBallWant: tapElement(PlayroomRole::Ball); break;
-        case kCarWant: tapElement(PlayroomRole::Car); break;
-        case kRingsWant:
-            for (int n = 1; n <= kRingCount; ++n) stackRing(n);
-            break;
-        default: playSlate(false); break;
-        }
+        meet(w.want);
         EXPECT_TRUE(room()->wantDone(w.want));
     }
     seconds(8);
@@ -153,11 +146,7 @@ TEST_F(GardenWants, AToyThatIsNotWantedMakesTheBabyShakeItsHeadAndBlocksTouchesF
         forget();
         tap(c.where(*room()));
         // "a aw" once, as the baby's voice, and the head shake.
-        const std::vector<Played> p = played();
-        ASSERT_EQ(p.size(), 1u);
-        EXPECT_EQ(p[0].file, "a aw.mp3");
-        EXPECT_FALSE(p[0].loop);
-        EXPECT_EQ(room()->voiceId(), p[0].id);
+        expectOnlyAAw();
         EXPECT_EQ(babyOps(), (Ops{"clear", "empty", "set said_no once"}));
         EXPECT_EQ(room()->currentWant(), kBallWant);
         EXPECT_FALSE(room()->wantDone(kBallWant));
