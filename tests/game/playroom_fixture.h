@@ -4,16 +4,13 @@
 // PlayroomTest starts a room (GardenView or ToyView) with a given "openLevelNo",
 // waits for a want to be shown and for the room to take touches again, taps toys
 // where they are drawn and stacks rings by dragging them from their home onto the
-// drop zone (the ring is drawn 40 units above the finger). PaintStandIn stands in
-// for the paint activity while the real one is not in the build: it records how it
-// was opened, and its close button (where the paint activity has its own) and the
-// back key set the pushing room's flag and pop it, as the paint activity does.
-// Needs the generated assets.
+// drop zone (the ring is drawn 40 units above the finger). The slate's visit goes
+// through the real paint activity, left by its close button or the back key. Needs
+// the generated assets.
 #pragma once
 
 #include <algorithm>
 #include <array>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -23,40 +20,6 @@
 #include "shell/globals.h"
 #include "skeleton/skeleton_node.h"
 #include "store/key_value_store.h"
-
-class PaintStandIn : public ScreenLayer {
-public:
-    static PaintStandIn* create() { return kite::make<PaintStandIn>(); }
-    static kite::Scene* scene() { return wrapScreen<PaintStandIn>("PaintView"); }
-    // How the last stand-in was opened, and how many were built.
-    static inline bool builtFromLevel = true;
-    static inline bool builtForGarden = false;
-    static inline int built = 0;
-
-    bool init() override {
-        if (!ScreenLayer::init()) return false;
-        setTouchEnabled(true);
-        setBackKeyEnabled(true);
-        close_ = addSprite(*this, "Setting_close.png", 962, 714, 100, uniformScale(1));
-        builtFromLevel = isComeFromLevel;
-        builtForGarden = isGardenView;
-        ++built;
-        return true;
-    }
-    void onBackKey() override { leave(); }
-
-protected:
-    void touchBegan(kite::Vec2 point) override {
-        if (hits(*close_, point)) leave();
-    }
-
-private:
-    void leave() {
-        (isGardenView ? GardenViewPaint : ToyViewPaint) = true;
-        kite::Director::instance().popScene();
-    }
-    kite::Sprite* close_ = nullptr;
-};
 
 // One element of a room as built: picture (skeleton file for the baby, "" for the
 // settings panel), design position, z, x scale, opacity, anchor.
@@ -116,13 +79,9 @@ protected:
         sink_ = kite::addTraceSink([this](const kite::TraceEvent& e) {
             log_.push_back({kite::Director::instance().totalTime(), e});
         });
-        PaintStandIn::built = 0;
-        // The real paint activity when the build has it, else the stand-in.
-        if (!isScreenRegistered("PaintView")) paint_.emplace("PaintView", &PaintStandIn::scene);
     }
     void TearDown() override {
         kite::removeTraceSink(sink_);
-        paint_.reset();
         ActivityTest::TearDown();
     }
 
@@ -273,7 +232,6 @@ protected:
     }
 
 private:
-    std::optional<ScopedScreen> paint_;
     int sink_ = 0;
     std::vector<Stamped> log_;
 };
