@@ -7,7 +7,9 @@
 // spoken prompt; the ball, the car (and the horse) are played by a tap, the pyramid
 // by dragging the five rings onto the pole in order, the slate by a tap that pushes
 // the paint activity ("PaintView") and the return from it, which the scene notices
-// every frame through GardenViewPaint / ToyViewPaint (CheckPaintViewOpen). A met
+// every frame through GardenViewPaint / ToyViewPaint (CheckPaintViewOpen); while the
+// paint activity covers the scene, the engine keeps it paused (no input, timers and
+// actions wait). A met
 // want is celebrated (sparkles, clapping, praise) and the next one shown a few
 // seconds later; after the last one the finale leads back to the selection screen.
 // A toy that is not wanted makes the baby shake its head. Left alone the baby
@@ -27,7 +29,8 @@
 // their own one (setTouchON the allowed flag, SetTouchOn the layer).
 //
 // Sounds: the framework's voice channel is the baby's expression sound (moods,
-// clapping, "a aw"); the speech id holds the prompts and the praise; each want
+// clapping, "a aw"); the speech id holds the spoken lines that are no want's own
+// prompt (the opening voices, the pyramid's second line, the praise); each want
 // keeps the id of its own prompt.
 //
 // Depends on: ActivityLayer.h (panel, back key, finale, voice channel, idle
@@ -165,7 +168,6 @@ public:
     int draggedRing() const { return dragged_; }
     bool touchAllowed() const { return touchAllowed_; }
     bool sadMode() const { return sadMode_; }
-    uint32_t speechId() const { return speechId_; }
     // The id of want `want`'s last prompt (0 before it was first shown).
     uint32_t promptId(int want) const { return want >= 1 && want <= kMaxWants ? prompts_[want] : 0; }
 

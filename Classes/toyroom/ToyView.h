@@ -15,6 +15,8 @@
 // on, so the first 4 s ignore touches.
 //
 // The finale opens every activity ("openLevelNo" 8 -> 10) and stores "LevelDone_1".
+// The garden's HappyidleSound, vocalForpyramid and restartBoredom() serve as this
+// room's char_happySnd, vocalforpyramid and callingRandomOnbreak.
 //
 // Depends on: garden/PlayroomLayer.h, scene_registry.h (registered as "ToyView").
 #pragma once
