@@ -157,7 +157,12 @@ TEST_P(PaintStampTest, OneStampPerUnitOfMovementInOnePass) {
 INSTANTIATE_TEST_SUITE_P(Distances, PaintStampTest,
                          ::testing::Values(StampCase{0, 1}, StampCase{0.5f, 1}, StampCase{1, 2},
                                            StampCase{2.5f, 3}, StampCase{100, 101},
-                                           StampCase{1000, 1001}));
+                                           StampCase{1000, 1001}),
+                         [](const auto& info) {  // "Units2_5" for 2.5 units
+                             std::string name = "Units" + ::testing::PrintToString(info.param.distance);
+                             std::replace(name.begin(), name.end(), '.', '_');
+                             return name;
+                         });
 
 // The painting and the masked table after a context loss or a trip to the background.
 enum Interruption { kContextLoss, kBackgroundWithLoss, kBackgroundOnly };
@@ -207,6 +212,11 @@ TEST_P(PaintKeepTest, PaintedSurfaceComesBackWhole) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Interruptions, PaintKeepTest,
-                         ::testing::Values(kContextLoss, kBackgroundWithLoss, kBackgroundOnly));
+                         ::testing::Values(kContextLoss, kBackgroundWithLoss, kBackgroundOnly),
+                         [](const auto& info) {
+                             return std::string(info.param == kContextLoss         ? "ContextLoss"
+                                                : info.param == kBackgroundWithLoss ? "BackgroundWithLoss"
+                                                                                    : "BackgroundOnly");
+                         });
 
 }  // namespace

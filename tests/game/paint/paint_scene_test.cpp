@@ -152,7 +152,12 @@ TEST_P(PaintProgressTest, SixBecomesSevenOnlyFromTheSelectionScreen) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, PaintProgressTest,
                          ::testing::Values(ProgressCase{true, 6, 7}, ProgressCase{false, 6, 6},
-                                           ProgressCase{true, 5, 5}, ProgressCase{true, 8, 8}));
+                                           ProgressCase{true, 5, 5}, ProgressCase{true, 8, 8}),
+                         [](const auto& info) {  // "FromSelection6To7"
+                             const ProgressCase& c = info.param;
+                             return std::string(c.fromSelection ? "FromSelection" : "Pushed") +
+                                    std::to_string(c.before) + "To" + std::to_string(c.after);
+                         });
 
 TEST_F(PaintTest, TheSelectionScreenOpensPaintAsActivitySix) {
     REQUIRE_ASSETS();
