@@ -39,7 +39,9 @@ VIEWS = {
                       anims=['eyeball_rotation_oopps', 'eyeball_rotation_happy', 'eyeball_rotation_sad',
                              'happy_idle', 'happy_idle_eyeblink', 'eating', 'milk_drink', 'final_happy',
                              'final_happy_eyeblink', 'clapping_ani', 'Sad_idle_eyeblink', 'crying_ani']),
-    'toy view': dict(spots=None, head=(0, 700), R=260, body=(0, 260), outfit='toy',
+    # The garden's and toy room's baby: its body sits high so that its feet stay
+    # clear of the rings lying at them.
+    'toy view': dict(spots=None, head=(0, 700), R=260, body=(0, 340), outfit='toy',
                      anims=['clapping_ani', 'happy_idle_eyeblink', 'final_happy_eyeblink', 'final_extra_smile',
                             'eyeball_rotation_happy', 'happy_idle', 'Sad_idle_eyeblink', 'Sad_idle 2',
                             'eyeball_rotation_oopps', 'eyeball_rotation_sad', 'crying_ani', 'drop dwon process',
