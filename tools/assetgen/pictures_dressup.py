@@ -38,6 +38,7 @@ BODY_FOOT = (404, 132)                 # body and dress hang from these points (
 DRESS_FOOT = (401, 127)
 FEET = [(364, 150), (444, 150)]        # screen: the feet's middles, radii 32 x 16
 HANDS = [(282, 222), (526, 222)]
+NAPPY = (322, 222, 486, 186)           # screen: left, top, right, bottom of the body's nappy
 WORN = {'hair': (387, 537), 'glasses': (406, 463), 'cap': (407, 545), 'shoes': (400, 162),
         'default_hair': (411, 565)}
 
@@ -192,7 +193,7 @@ def body(c):
         c.oval(*P(fx, fy), 32, 16, SKIN)
     x0, y0 = P(316, 310); x1, y1 = P(492, 186)
     c.rrect(x0, y0, x1, y1, PAL['white'], r=60)                     # vest
-    x0, y0 = P(322, 222); x1, y1 = P(486, 186)
+    x0, y0 = P(NAPPY[0], NAPPY[1]); x1, y1 = P(NAPPY[2], NAPPY[3])
     c.rrect(x0, y0, x1, y1, light(PAL['aqua'], 0.3), r=18)            # nappy
 
 
@@ -660,14 +661,14 @@ def shoes(c, n):
 
 DRESSES = [  # top and skirt (or trouser) colours, hem height, hem half width (0: trousers), collar, motif
     dict(top=PAL['pink'], skirt=PAL['pink'], hem=186, hw=96, collar=PAL['white'], motif='hearts'),
-    dict(top=PAL['yellow'], skirt=PAL['blue'], hem=190, hw=0, bib=PAL['blue'], motif='buttons'),
+    dict(top=PAL['yellow'], skirt=PAL['blue'], hem=172, hw=0, bib=PAL['blue'], motif='buttons'),
     dict(top=PAL['yellow'], skirt=PAL['yellow'], hem=186, hw=100, motif='dots'),
-    dict(top=PAL['mint'], skirt=PAL['blue'], hem=196, hw=0, motif='star'),
+    dict(top=PAL['mint'], skirt=PAL['blue'], hem=176, hw=0, motif='star'),
     dict(top=PAL['lilac'], skirt=light(PAL['lilac'], 0.35), hem=196, hw=118, motif='tutu'),
     dict(top=PAL['white'], skirt=PAL['white'], hem=186, hw=94, collar=PAL['blue'], motif='sailor'),
-    dict(top=PAL['orange'], skirt=PAL['lilac'], hem=192, hw=0, motif='stripes'),
+    dict(top=PAL['orange'], skirt=PAL['lilac'], hem=174, hw=0, motif='stripes'),
     dict(top=PAL['red'], skirt=PAL['red'], hem=184, hw=100, motif='rainbow'),
-    dict(top=PAL['leaf'], skirt=dark(PAL['blue'], 0.2), hem=194, hw=0, motif='hoodie'),
+    dict(top=PAL['leaf'], skirt=dark(PAL['blue'], 0.2), hem=170, hw=0, motif='hoodie'),
     dict(top=PAL['pink'], skirt=light(PAL['pink'], 0.25), hem=154, hw=112, collar=PAL['yellow'], motif='gown'),
 ]
 WAIST = 238
@@ -704,7 +705,8 @@ def dress(c, n):
         for lx in (372, 436):
             x0, y0 = P(lx - 27, WAIST + 6); x1, y1 = P(lx + 27, d['hem'])
             c.rrect(x0, y0, x1, y1, d['skirt'], r=10)
-        x0, y0 = P(CX - 78, WAIST + 8); x1, y1 = P(CX + 78, 206)
+        # the seat covers the whole nappy (NAPPY), so none of it peeks out
+        x0, y0 = P(NAPPY[0] - 4, WAIST + 8); x1, y1 = P(NAPPY[2] + 4, NAPPY[3] - 4)
         c.rrect(x0, y0, x1, y1, d['skirt'], r=14)
     c.poly(garment_top(P, WAIST - (12 if d['motif'] in ('stripes', 'hoodie') else 0)), d['top'])
     motif = d['motif']
