@@ -8,7 +8,7 @@ import math
 import random
 
 from common import badge, crescent, ground_shadow, place
-from look import PAL, Canvas, alpha, dark, light, smooth
+from look import PAL, Canvas, alpha, dark, light
 from registry import picture
 
 SHEETS = [PAL['sky'], PAL['pink'], PAL['mint'], PAL['lilac'], PAL['yellow']]
@@ -83,14 +83,24 @@ def along(p, du, dn=0.0):
 
 
 def _rounded(pts, r):
-    """A closed outline through `pts` with its corners cut by r and smoothed."""
+    """A closed outline through the corners `pts` with each corner turned into an arc
+    of radius r (less where an edge is too short for it)."""
     out = []
     n = len(pts)
     for i, (x, y) in enumerate(pts):
-        for (qx, qy) in (pts[i - 1], pts[(i + 1) % n]):
-            d = math.hypot(qx - x, qy - y) or 1.0
-            out.append((x + (qx - x) * min(r, d / 2) / d, y + (qy - y) * min(r, d / 2) / d))
-    return smooth(out, closed=True, steps=4)
+        (ax, ay), (bx, by) = pts[i - 1], pts[(i + 1) % n]
+        la, lb = math.hypot(ax - x, ay - y), math.hypot(bx - x, by - y)
+        ua, ub = ((ax - x) / la, (ay - y) / la), ((bx - x) / lb, (by - y) / lb)
+        turn = math.acos(max(-1.0, min(1.0, ua[0] * ub[0] + ua[1] * ub[1])))   # the corner's inner angle
+        d = min(r / math.tan(turn / 2), la / 2, lb / 2)                         # tangent points' distance
+        rr = d * math.tan(turn / 2)
+        p0, p1 = (x + ua[0] * d, y + ua[1] * d), (x + ub[0] * d, y + ub[1] * d)
+        bis = (ua[0] + ub[0], ua[1] + ub[1]); bl = math.hypot(*bis)
+        cx, cy = x + bis[0] / bl * rr / math.sin(turn / 2), y + bis[1] / bl * rr / math.sin(turn / 2)
+        a0, a1 = math.atan2(p0[1] - cy, p0[0] - cx), math.atan2(p1[1] - cy, p1[0] - cx)
+        span = (a1 - a0 + math.pi) % (2 * math.pi) - math.pi                     # the short way round
+        out += [(cx + rr * math.cos(a0 + span * k / 8), cy + rr * math.sin(a0 + span * k / 8)) for k in range(9)]
+    return out
 
 
 def _tilted_oval(P, centre, ru, rn):
@@ -146,7 +156,7 @@ def sheet(c, n):
         return shoulders[0] - back * U[0] + (y - shoulders[1] + back * U[1]) * slope
     bottom, top, left = 170, 420, 194
     outline = [(left, bottom), (hem_x(bottom), bottom), (hem_x(top), top), (left, top)]
-    c.poly(_rounded([P(*q) for q in outline], 26), col)
+    c.poly(_rounded([P(*q) for q in outline], 18), col)
     body = along(HEAD, -190)                   # the body and legs under the sheet
     c.poly(_tilted_oval(P, body, 95, 62), light(col, 0.22), outline=False, shade=False)
     for side in (-1, 1):                        # the sheet's folds along the body

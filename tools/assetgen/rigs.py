@@ -49,6 +49,11 @@ VIEWS = {
     # the torso and legs are under the bed sheet, only the head and arms show.
     'sleeping view': dict(spots=None, head=(-2, 669), R=165, body=(-2, 390), outfit='sleep', lie=-18,
                           covered=('torso', 'left_leg', 'right_leg'),
+                          # the idle timeline's queue keeps time with its sound clips: the rolls
+                          # start at 4.5, 14.66 and 18.82 s, the laugh at 8.66 s, crying at 32.14 s
+                          lengths={'happy_idle': 1.5, 'happy_idle_eyeblink': 1.5, 'final_happy': 1.5,
+                                   'eyeball_rotation_happy': 2.66, 'eyeball_rotation_oopps': 2.66,
+                                   'eyeball_rotation_sad': 2.66, 'Sad_idle_eyeblink': 1.0, 'Sad_idle 2': 2.5},
                           anims=['happy_idle_eyeblink', 'happy_idle', 'eyeball_rotation_happy', 'final_happy',
                                  'eyeball_rotation_oopps', 'Sad_idle_eyeblink', 'Sad_idle 2',
                                  'eyeball_rotation_sad', 'crying_ani', 'sleeping_step_1', 'sleeping',
@@ -508,8 +513,9 @@ def tears(a, T, R):
         a.move(b, mk + [(T, 0, 0)])
 
 
-def build_anim(name, R, outfit):
-    """The animation library: what each named mood looks like."""
+def build_anim(name, R, outfit, length=None):
+    """The animation library: what each named mood looks like, `length` seconds long
+    (each mood has its own length unless given)."""
     a = Anim()
     diaper = None
     if '(dirty dyper)' in name:
@@ -521,7 +527,7 @@ def build_anim(name, R, outfit):
     base = name.replace('_(dirty dyper)', '').replace('_(without dyper)', '').replace(' ani', '_ani')
     base = base.replace('Sad idle_eyeblink', 'Sad_idle_eyeblink').replace('Sad idle', 'Sad_idle_2')
     base = base.replace('Sad_idle 2', 'Sad_idle_2').replace('crying_ani_ani', 'crying_ani')
-    T = 2.0
+    T = length or 2.0
     if base == 'happy_idle':
         face(a, T, 'mouth_smile'); bob(a, T)
     elif base == 'happy_idle_eyeblink':
@@ -530,15 +536,15 @@ def build_anim(name, R, outfit):
         face(a, T, 'mouth_frown', brows=14, lids='lid_half'); bob(a, T, amp=2, breathe=0.01)
         a.rot('head', [(0, -4), (T / 2, -7), (T, -4)])
     elif base == 'Sad_idle_eyeblink':
-        face(a, T, 'mouth_frown', brows=14); bob(a, T, amp=2, breathe=0.01); blink(a, 1.0)
+        face(a, T, 'mouth_frown', brows=14); bob(a, T, amp=2, breathe=0.01); blink(a, min(1.0, T / 2))
     elif base.startswith('eyeball_rotation'):
-        T = 2.6
+        T = length or 2.6
         mood = {'eyeball_rotation_oopps': ('mouth_o', -8), 'eyeball_rotation_sad': ('mouth_frown', 14),
                 'eyeball_rotation_happy': ('mouth_smile', -4)}[base]
         face(a, T, mood[0], brows=mood[1]); eye_roll(a, T, R * 0.055)
         a.rot('head', [(0, 0), (T * 0.3, 6), (T * 0.7, -6), (T, 0)])
     elif base == 'crying_ani':
-        T = 1.2
+        T = length or 1.2
         face(a, T, 'mouth_cry', brows=18, lids='lid_closed'); tears(a, T, R)
         for s in ('left_lid', 'right_lid'):
             a.attach(s, [(0, 'lid_closed')])
@@ -564,7 +570,7 @@ def build_anim(name, R, outfit):
             a.move(b, [(0, 0, 0), (0.25, -R * 0.04, 0), (0.55, R * 0.04, 0), (0.85, -R * 0.04, 0),
                        (1.15, R * 0.04, 0), (1.7, 0, 0), (T, 0, 0)])
     elif base == 'Thinking':
-        T = 3.0
+        T = length or 3.0
         face(a, T, 'mouth_o', brows=-10)
         a.rot('head', [(0, 0), (0.5, 10), (2.5, 10), (T, 0)])
         for b in ('left_pupil', 'right_pupil'):
@@ -572,18 +578,18 @@ def build_anim(name, R, outfit):
         a.rot('right_arm', [(0, 0), (0.6, 120), (2.4, 120), (T, 0)])
         blink(a, 1.6)
     elif base == 'drop dwon process':
-        T = 1.5
+        T = length or 1.5
         face(a, T, 'mouth_o', brows=-12)
         a.move('root', [(0, 0, R * 3.5), (0.6, 0, 0), (0.8, 0, R * 0.25), (1.0, 0, 0), (T, 0, 0)])
         a.scale('body', [(0, 1, 1), (0.6, 1.1, 0.9), (0.75, 0.97, 1.04), (1.0, 1, 1), (T, 1, 1)])
         arms(a, T, 60, n=1)
     elif base == 'eating':
-        T = 2.5
+        T = length or 2.5
         face(a, T, 'mouth_smile', lids='lid_happy', cheeks=True)
         a.attach('mouth', [(i * 0.25, 'mouth_chew' if i % 2 == 0 else 'mouth_o') for i in range(10)] + [(T, 'mouth_smile')])
         a.move('head', [(i * 0.25, 0, -R * 0.03 if i % 2 else 0) for i in range(11)])
     elif base == 'milk_drink':
-        T = 2.5
+        T = length or 2.5
         face(a, T, 'mouth_o', lids='lid_half')
         for b in ('left_cheek', 'right_cheek'):
             a.scale(b, [(i * 0.25, 1.3 if i % 2 else 1.0, 1.3 if i % 2 else 1.0) for i in range(11)])
@@ -597,7 +603,7 @@ def build_anim(name, R, outfit):
         a.rot('head', [(0, 0), (T, -12)])
         arms(a, T, 30, n=1)
     elif base == 'sleeping':
-        T = 3.0
+        T = length or 3.0
         face(a, T, 'mouth_o', lids='lid_closed')
         a.rot('head', [(0, -12), (T / 2, -9), (T, -12)])
         a.scale('body', [(0, 1, 1), (T / 2, 1.02, 1.04), (T, 1, 1)])
@@ -682,7 +688,8 @@ def make_baby(out, args):
     slot_list = slots(view, pos, R, rx)
     shown = {pic for _, _, _, atts in slot_list for pic, _ in atts.values()}
     parts = {k: p for k, p in part_pictures(view, R, rx).items() if k in shown}   # none of the covered
-    anims = {n: build_anim(n, R, VIEWS[view]['outfit']) for n in VIEWS[view]['anims']}
+    lengths = VIEWS[view].get('lengths', {})
+    anims = {n: build_anim(n, R, VIEWS[view]['outfit'], lengths.get(n)) for n in VIEWS[view]['anims']}
     # the baby's parts overlap on equal colours (lids on skin): reduced without edge halos
     write_rig(out, view, bones, slot_list, parts, anims, reduce=Image.BOX)
 
