@@ -215,7 +215,7 @@ const std::vector<RigNeeds>& rigNeeds() {
          {"Untitled-1dd", "left_eyebro", "right_ear", "left_ear", "face", "body"},
          {"Sad idle_(dirty dyper)", "Sad idle_eyeblink_(dirty dyper)",
           "eyeball_rotation_sad_(without dyper)", "Sad idle_eyeblink_(without dyper)",
-          "Sad idle_(without dyper)", "Sad idle", "Sad_idle_eyeblink", "final_happy",
+          "Sad idle_(without dyper)", "Sad idle", "Sad idle_eyeblink", "final_happy",
           "happy_idle_eyeblink", "final_happy_eyeblink", "happy_idle", "crying_ani",
           "crying ani_(dirty dyper)"}},
         {"food view",

@@ -31,20 +31,28 @@ def kitchen(c):
 
 
 def high_chair(c):
+    """A high chair: the padded back around the baby, the seat under it and long
+    splayed legs with a foot bar that show on the floor below the table."""
     w, h = c.w, c.h
-    c.rrect(w * 0.1, h * 0.02, w * 0.9, h * 0.75, PAL['pink'], r=60)
-    c.rrect(w * 0.18, h * 0.08, w * 0.82, h * 0.7, light(PAL['pink'], 0.4), r=50, shade=False)
-    for x in (0.22, 0.78):
-        c.line([(w * x, h * 0.72), (w * (x + (0.1 if x > 0.5 else -0.1)), h * 0.98)], PAL['outline'], 22)
-        c.line([(w * x, h * 0.72), (w * (x + (0.1 if x > 0.5 else -0.1)), h * 0.98)], PAL['wood'], 14)
+    top, seat = h * 0.208, h * 0.652  # the back's top edge; the seat, behind the table
+    for x0, x1 in ((0.3, 0.08), (0.7, 0.92)):
+        c.line([(w * x0, seat), (w * x1, h * 0.985)], PAL['outline'], 26)
+        c.line([(w * x0, seat), (w * x1, h * 0.985)], PAL['wood'], 17)
+    c.line([(w * 0.12, h * 0.962), (w * 0.88, h * 0.962)], PAL['outline'], 18)
+    c.line([(w * 0.12, h * 0.962), (w * 0.88, h * 0.962)], PAL['wood'], 10)
+    c.rrect(w * 0.1, top, w * 0.9, seat, PAL['pink'], r=60)
+    c.rrect(w * 0.18, top + h * 0.025, w * 0.82, seat - h * 0.03, light(PAL['pink'], 0.4), r=50, shade=False)
 
 
 def table(c):
+    """The table seen a little from above: a wide top (the bowl, the bottle and the
+    glass stand on its back part, the spoon lies on its front part) and its edge."""
     w, h = c.w, c.h
-    c.rrect(w * 0.02, h * 0.06, w * 0.98, h * 0.42, PAL['orange'], r=24)
-    c.rrect(w * 0.06, h * 0.38, w * 0.94, h * 0.96, light(PAL['orange'], 0.2), r=20)
+    c.rrect(w * 0.06, h * 0.56, w * 0.94, h * 0.96, dark(PAL['orange'], 0.08), r=20)
     for x in range(1, 8):
-        c.circle(w * x / 8, h * 0.66, 10, PAL['white'], shade=False, ow=2.5)
+        c.circle(w * x / 8, h * 0.78, 10, PAL['white'], shade=False, ow=2.5)
+    c.rrect(w * 0.02, h * 0.03, w * 0.98, h * 0.62, light(PAL['orange'], 0.15), r=26)
+    c.rrect(w * 0.05, h * 0.08, w * 0.95, h * 0.5, light(PAL['orange'], 0.35), r=20, outline=False, shade=False)
 
 
 def bowl(c, front):
@@ -128,15 +136,78 @@ def bottle_shine(c):
     c.rrect(c.w * 0.3, 4, c.w * 0.7, c.h - 4, alpha(PAL['white'], 170), r=8, outline=False, shade=False)
 
 
+# Where the food rig puts the baby's mouth (head (22, 730), radius 250, mouth 0.42
+# radius below the head's centre, node (535.02, 151.35) at scale 0.5), as an offset
+# from the centre of each picture at the mouth (its scene position), y up.
+MOUTH = (546.02, 463.85)
+BOTTLE_AT_MOUTH = (554.96, 405.89)
+GLASS_AT_MOUTH = (533.89, 372.98)
+
+
+def mouth_point(c, centre):
+    """The mouth in the picture's own pixels (y down), a little inside the lips."""
+    return c.w / 2 + MOUTH[0] - centre[0], c.h / 2 - (MOUTH[1] - 3 - centre[1])
+
+
+def turned(pts, centre, angle, at):
+    """Points of an upright drawing with centre `centre`, turned `angle` degrees
+    anticlockwise (as it looks) and moved so that centre lands on `at` (y down)."""
+    a = math.radians(angle)
+    cs, sn = math.cos(a), math.sin(a)
+    return [(at[0] + (x - centre[0]) * cs + (y - centre[1]) * sn,
+             at[1] - (x - centre[0]) * sn + (y - centre[1]) * cs) for x, y in pts]
+
+
+def tip_at(t, tip, angle, target):
+    """Where to paste the upright drawing `t` so that its point `tip` lands on `target`."""
+    centre = (t.w / 2, t.h / 2)
+    (dx, dy), = turned([tip], centre, angle, (0, 0))
+    return target[0] - dx, target[1] - dy
+
+
+def below(pts, level):
+    """The part of a polygon under the horizontal line y = level (y down)."""
+    out = []
+    for (x0, y0), (x1, y1) in zip(pts, pts[1:] + pts[:1]):
+        if y0 >= level:
+            out.append((x0, y0))
+        if (y0 >= level) != (y1 >= level):
+            k = (level - y0) / (y1 - y0)
+            out.append((x0 + (x1 - x0) * k, level))
+    return out
+
+
+def liquid(c, inner, fill, col):
+    """The liquid in a container outline `inner` (picture pixels), filled to `fill`
+    of its height, with a level surface and a light line on it."""
+    ys = [y for _, y in inner]
+    level = max(ys) - (max(ys) - min(ys)) * fill
+    part = below(inner, level)
+    if len(part) >= 3:
+        c.poly(part, col, outline=False, shade=False)
+        xs = [x for x, y in part if abs(y - level) < 0.5]
+        if len(xs) >= 2:
+            c.line([(min(xs) + 4, level + 2), (max(xs) - 4, level + 2)], light(col, 0.6), 3)
+
+
+def drink_fill(frame):
+    """Frames 1..5 of a drink: full to nearly empty."""
+    return 1.0 - (frame - 1) / 5
+
+
 def bottle_at_mouth(c, frame):
-    """The bottle tilted up to the mouth, teat at the upper left; milk drops by frame."""
+    """The bottle held up to the mouth, its teat between the lips and its body tilted
+    down and away; the milk goes down frame by frame."""
     t = Canvas(68, 150)
-    fill = 1.0 - (frame - 1) / 5
     t.rrect(6, 40, 62, 148, GLASS, r=16)
-    t.rrect(10, 148 - 104 * fill, 58, 144, MILK, r=12, outline=False)
+    for k in range(4):
+        t.line([(44, 70 + 18 * k), (56, 70 + 18 * k)], PAL['outline'], 2.5)
     teat(t, 34, 31, 36, 30)
     bottle_ring(t, 4, 28, 64, 46)
-    c.paste(t, c.w * 0.55, c.h * 0.55, angle=-40)
+    angle = 22
+    at = tip_at(t, (34, 3), angle, mouth_point(c, BOTTLE_AT_MOUTH))
+    liquid(c, turned([(11, 48), (57, 48), (57, 142), (11, 142)], (34, 75), angle, at), drink_fill(frame), MILK)
+    c.paste(t, at[0], at[1], angle=-angle)
 
 
 def glass(c):
@@ -148,13 +219,16 @@ def glass(c):
 
 
 def glass_at_mouth(c, frame):
+    """The glass tipped to the mouth, one corner of its rim at the lips; the water,
+    level in the tipped glass, goes down frame by frame."""
     t = Canvas(100, 124)
-    fill = 1.0 - (frame - 1) / 5
     t.poly([(6, 4), (94, 4), (82, 120), (18, 120)], GLASS)
-    if fill > 0:
-        top = 120 - 100 * fill
-        t.poly([(12 + 6 * (1 - fill), top), (88 - 6 * (1 - fill), top), (81, 116), (19, 116)], WATER, outline=False)
-    c.paste(t, c.w * 0.55, c.h * 0.55, angle=-35)
+    t.line([(24, 16), (30, 100)], alpha(PAL['white'], 200), 6)
+    angle = 35
+    at = tip_at(t, (92, 6), angle, mouth_point(c, GLASS_AT_MOUTH))
+    liquid(c, turned([(12, 10), (88, 10), (81, 116), (19, 116)], (50, 62), angle, at), drink_fill(frame) * 0.7,
+           WATER)
+    c.paste(t, at[0], at[1], angle=-angle)
 
 
 def napkin(c):
@@ -166,14 +240,24 @@ def napkin(c):
 
 
 def smear(c):
-    for x, y, r in ((0.3, 0.5, 0.28), (0.6, 0.45, 0.24), (0.8, 0.6, 0.16)):
-        c.oval(c.w * x, c.h * y, c.w * r, c.h * r * 1.3, alpha(PAL['orange'], 220), ow=1.5, shade=False)
+    """Food smeared round the lower lip and on the chin (the lip at the top middle)."""
+    w, h = c.w, c.h
+    col = alpha(light(PAL['orange'], 0.1), 235)
+    for x, y, r in ((0.26, 0.24, 0.13), (0.5, 0.34, 0.17), (0.74, 0.22, 0.12), (0.4, 0.62, 0.1),
+                    (0.64, 0.6, 0.08), (0.14, 0.5, 0.06), (0.86, 0.46, 0.05)):
+        c.circle(w * x, h * y, w * r, col, ow=2, shade=False)
+    c.circle(w * 0.48, h * 0.3, w * 0.05, alpha(PAL['yellow'], 235), outline=False, shade=False)
+
+
+def foot_shadow(c, a=60):
+    """A shadow at the bottom of its picture, under the foot of the piece above it."""
+    c.shadow(c.w / 2, c.h - 12, c.w / 2 - 4, 10, a=a)
 
 
 picture('Food_View_ipad-size.png', 1024, 768, kitchen, cost=3)
 picture('Food_View_table-shadow.png', 700, 80, ground_shadow, margin=4)
-picture('Food_View_baby-chair.png', 380, 500, high_chair)
-picture('Food_View_table.png', 760, 200, table)
+picture('Food_View_baby-chair.png', 380, 820, high_chair)
+picture('Food_View_table.png', 760, 236, table)
 picture('Food_View_bowl.png', 0, 0, bowl, front=False)
 picture('Food_View_bowl_front.png', 209, 70, bowl, front=True)
 picture('Food_View_blow-shadow.png', 210, 30, ground_shadow, a=60)
@@ -187,10 +271,10 @@ picture('Food_View_2.png', 56, 50, bottle_teat)
 picture('Food_View_4.png', 54, 64, bottle_milk)
 picture('Food_View_5.png', 26, 60, bottle_shine)
 for _f in range(1, 6):
-    picture('Food_View_milkBottle%d.png' % _f, 140, 150, bottle_at_mouth, frame=_f)
-    picture('Food_View_G%d.png' % _f, 140, 150, glass_at_mouth, frame=_f)
+    picture('Food_View_milkBottle%d.png' % _f, 160, 210, bottle_at_mouth, frame=_f)
+    picture('Food_View_G%d.png' % _f, 190, 230, glass_at_mouth, frame=_f)
 picture('Food_View_glass.png', 0, 0, glass)
-picture('Food_View_glass-shadow.png', 110, 28, ground_shadow, a=60)
+picture('Food_View_glass-shadow.png', 130, 96, foot_shadow)
 picture('Food_View_tissue-paper.png', 0, 0, napkin)
-picture('Food_View_mouth-dust.png', 30, 18, smear)
-picture('Orvanta Hand.png', 140, 150, hint_hand)
+picture('Food_View_mouth-dust.png', 64, 48, smear)
+picture('Orvanta Hand.png', 210, 225, hint_hand)  # 84 x 90 at its 0.4 u: big enough to follow

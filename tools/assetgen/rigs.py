@@ -32,7 +32,7 @@ VIEWS = {
     'care view': dict(spots='care_spots.json', head=(12, 700), R=250, body=(4, 250), outfit='care',
                       anims=['Sad idle_(dirty dyper)', 'Sad idle_eyeblink_(dirty dyper)',
                              'eyeball_rotation_sad_(without dyper)', 'Sad idle_eyeblink_(without dyper)',
-                             'Sad idle_(without dyper)', 'Sad idle', 'Sad_idle_eyeblink', 'final_happy',
+                             'Sad idle_(without dyper)', 'Sad idle', 'Sad idle_eyeblink', 'final_happy',
                              'happy_idle_eyeblink', 'final_happy_eyeblink', 'happy_idle', 'crying_ani',
                              'crying ani_(dirty dyper)']),
     'food view': dict(spots='food_spots.json', head=(22, 730), R=250, body=(22, 300), outfit='food',
@@ -283,9 +283,9 @@ def part_pictures(view, R, rx):
             if dirty:
                 for x, y, r in ((0.4, 0.55, 0.12), (0.62, 0.45, 0.08), (0.52, 0.7, 0.07)):
                     c.circle(w * x, h * y, w * r, alpha(PAL['hair'], 200), ow=2, shade=False)
-            else:
-                for x, y in ((0.35, 0.45), (0.6, 0.6), (0.5, 0.35)):
-                    c.heart(w * x, h * y, w * 0.06, PAL['pink'], ow=2)
+            else:   # the stars of the pack in the panel: the same diaper goes on
+                for x, y, col in ((0.36, 0.5, 'yellow'), (0.64, 0.48, 'pink'), (0.5, 0.7, 'blue')):
+                    c.star(w * x, h * y, h * 0.09, PAL[col], ow=2)
         p['diaper_dirty'] = (R * 1.3, R * 0.8, lambda c: diaper(c, True))
         p['diaper_clean'] = (R * 1.3, R * 0.8, lambda c: diaper(c, False))
     return p
@@ -367,7 +367,7 @@ def slots(view, pos, R, rx):
         ('torso', 'body', 'torso', {'torso': ('torso', at('body', bx, by + R * 0.15))}),
     ]
     if v['outfit'] == 'care':
-        d = at('body', bx, by - R * 0.28)
+        d = at('body', bx, by - R * 0.05)   # over the hips, where the scene's diaper spot and smell flowers sit
         s.append(('diaper', 'body', 'diaper_dirty', {'diaper_dirty': ('diaper_dirty', d),
                                                     'diaper_clean': ('diaper_clean', d)}))
     s += [
@@ -514,8 +514,8 @@ def tears(a, T, R):
 
 
 def build_anim(name, R, outfit, length=None):
-    """The animation library: what each named mood looks like, `length` seconds long
-    (each mood has its own length unless given)."""
+    """The animation library: what each named mood looks like. `length` sets the
+    seconds of the moods of the common length and of the eye rolls."""
     a = Anim()
     diaper = None
     if '(dirty dyper)' in name:
@@ -544,7 +544,7 @@ def build_anim(name, R, outfit, length=None):
         face(a, T, mood[0], brows=mood[1]); eye_roll(a, T, R * 0.055)
         a.rot('head', [(0, 0), (T * 0.3, 6), (T * 0.7, -6), (T, 0)])
     elif base == 'crying_ani':
-        T = length or 1.2
+        T = 1.2
         face(a, T, 'mouth_cry', brows=18, lids='lid_closed'); tears(a, T, R)
         for s in ('left_lid', 'right_lid'):
             a.attach(s, [(0, 'lid_closed')])
@@ -570,7 +570,7 @@ def build_anim(name, R, outfit, length=None):
             a.move(b, [(0, 0, 0), (0.25, -R * 0.04, 0), (0.55, R * 0.04, 0), (0.85, -R * 0.04, 0),
                        (1.15, R * 0.04, 0), (1.7, 0, 0), (T, 0, 0)])
     elif base == 'Thinking':
-        T = length or 3.0
+        T = 3.0
         face(a, T, 'mouth_o', brows=-10)
         a.rot('head', [(0, 0), (0.5, 10), (2.5, 10), (T, 0)])
         for b in ('left_pupil', 'right_pupil'):
@@ -578,19 +578,19 @@ def build_anim(name, R, outfit, length=None):
         a.rot('right_arm', [(0, 0), (0.6, 120), (2.4, 120), (T, 0)])
         blink(a, 1.6)
     elif base == 'drop dwon process':
-        T = length or 1.5
+        T = 1.5
         face(a, T, 'mouth_o', brows=-12)
         a.move('root', [(0, 0, R * 3.5), (0.6, 0, 0), (0.8, 0, R * 0.25), (1.0, 0, 0), (T, 0, 0)])
         a.scale('body', [(0, 1, 1), (0.6, 1.1, 0.9), (0.75, 0.97, 1.04), (1.0, 1, 1), (T, 1, 1)])
         arms(a, T, 60, n=1)
     elif base == 'eating':
-        T = length or 2.5
+        T = 2.5
         face(a, T, 'mouth_smile', lids='lid_happy', cheeks=True)
         a.attach('mouth', [(i * 0.25, 'mouth_chew' if i % 2 == 0 else 'mouth_o') for i in range(10)] + [(T, 'mouth_smile')])
         a.move('head', [(i * 0.25, 0, -R * 0.03 if i % 2 else 0) for i in range(11)])
     elif base == 'milk_drink':
-        T = length or 2.5
-        face(a, T, 'mouth_o', lids='lid_half')
+        T = 2.5
+        face(a, T, 'mouth_o', lids='lid_happy')  # content, eyes squeezed while it sucks
         for b in ('left_cheek', 'right_cheek'):
             a.scale(b, [(i * 0.25, 1.3 if i % 2 else 1.0, 1.3 if i % 2 else 1.0) for i in range(11)])
         a.scale('mouth', [(i * 0.25, 0.8 if i % 2 else 1.0, 0.8 if i % 2 else 1.0) for i in range(11)])
@@ -603,7 +603,7 @@ def build_anim(name, R, outfit, length=None):
         a.rot('head', [(0, 0), (T, -12)])
         arms(a, T, 30, n=1)
     elif base == 'sleeping':
-        T = length or 3.0
+        T = 3.0
         face(a, T, 'mouth_o', lids='lid_closed')
         a.rot('head', [(0, -12), (T / 2, -9), (T, -12)])
         a.scale('body', [(0, 1, 1), (T / 2, 1.02, 1.04), (T, 1, 1)])
