@@ -9,8 +9,9 @@
 // (phase 1) washes the foam away and leaves drops, the towel (phase 2) wipes the
 // drops. A tool follows the finger while held; the phase completes as soon as its
 // goal is met, even mid-drag, and the tool then flies back dimmed. The towel phase
-// ends the bath: the happy baby, then the finale 3 s later and the selection
-// screen 3 s after that.
+// ends the bath: the happy baby, then 3 s later the finale, which also stores the
+// bath's completion mark ("LevelDone_1", flushed), and the selection screen 3 s
+// after that.
 //
 // Baby: IdealExpression while no tool is held, Toolworkexpression while one is,
 // both re-arming themselves through a delay on the skeleton. The neglect timer is
@@ -24,8 +25,9 @@
 // a once-timer, and the reverse.
 //
 // Depends on: ActivityLayer.h (panel, back key, finale, voice channel, idle
-// escalation), SkeletonSprite.h, layout.h, effects.h, audio/audio.h, core/actions.h,
-// particles/particle_system.h, scene_registry.h (registered as "BathView").
+// escalation), SkeletonSprite.h, layout.h, effects.h, globals.h (completion mark),
+// audio/audio.h, core/actions.h, particles/particle_system.h, scene_registry.h
+// (registered as "BathView").
 #pragma once
 
 #include <array>

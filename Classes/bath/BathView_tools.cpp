@@ -8,6 +8,7 @@
 #include "core/actions.h"
 #include "core/log.h"
 #include "framework/effects.h"
+#include "shell/globals.h"
 #include "shell/layout.h"
 #include "particles/particle_system.h"
 #include "skeleton/skeleton_node.h"
@@ -300,7 +301,10 @@ void BathView::completeTowelPhase() {
     showSettingPanel();
 }
 
-void BathView::fullscreenParticle() { playFinale(); }
+void BathView::fullscreenParticle() {
+    playFinale();
+    markLevelDone();
+}
 
 // --- touch ended ---
 

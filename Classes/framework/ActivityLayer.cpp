@@ -6,7 +6,6 @@
 
 #include "shell/Level_Screen.h"
 #include "audio/audio.h"
-#include "core/director.h"
 #include "framework/effects.h"
 #include "shell/globals.h"
 #include "shell/layout.h"
@@ -55,8 +54,6 @@ constexpr std::array<Variant, 8> kVariants = {{
 
 // The music item's picture for the current music setting.
 const char* musicPicture() { return music == 1 ? kMusicOnPicture : kMusicOffPicture; }
-
-void showSelectionScreen() { kite::Director::instance().replaceScene(Level_Screen::scene()); }
 
 // Scale 1, absolute or in design units.
 float unitScale(bool inDesignUnits) { return inDesignUnits ? designScale(1) : 1.0f; }
@@ -188,9 +185,11 @@ void ActivityLayer::toggleMusic() {
 }
 
 void ActivityLayer::goHome() {
-    kite::audio().stopAllEffects();
-    kite::audio().playEffect(kClick);
-    showSelectionScreen();
+    leave([] {
+        kite::audio().stopAllEffects();
+        kite::audio().playEffect(kClick);
+        return Level_Screen::scene();
+    });
 }
 
 // --- leaving ---
@@ -198,8 +197,10 @@ void ActivityLayer::goHome() {
 void ActivityLayer::onBackKey() { Level_Complete(); }
 
 void ActivityLayer::Level_Complete() {
-    kite::audio().stopAllEffects();
-    showSelectionScreen();
+    leave([] {
+        kite::audio().stopAllEffects();
+        return Level_Screen::scene();
+    });
 }
 
 // --- finale ---

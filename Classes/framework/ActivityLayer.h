@@ -124,7 +124,7 @@ public:
     kite::MenuItemImage* homeItem() const { return home_; }
     kite::MenuItemImage* musicItem() const { return music_; }
 
-    // --- leaving ---
+    // --- leaving (each through ScreenLayer::leave, so only the first one acts) ---
     // Back key: stop all effects and go to the selection screen.
     void onBackKey() override;
     // Stops all effects and replaces the scene with the selection screen.

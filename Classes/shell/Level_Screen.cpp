@@ -7,14 +7,12 @@
 #include "audio/audio.h"
 #include "shell/clouds.h"
 #include "core/actions.h"
-#include "core/director.h"
 #include "core/log.h"
 #include "framework/effects.h"
 #include "shell/globals.h"
 #include "shell/layout.h"
 #include "platform/host_bridge.h"
 #include "shell/scene_registry.h"
-#include "store/key_value_store.h"
 
 TW_REGISTER_SCREEN(Level_Screen);
 
@@ -41,8 +39,6 @@ constexpr std::array<ButtonPlace, 8> kButtons = {{
 }};
 
 constexpr int kPaintActivity = 6;
-
-void showTitleScreen() { kite::Director::instance().replaceScene(Main_Screen::scene()); }
 
 }  // namespace
 
@@ -80,7 +76,7 @@ kite::Sprite* Level_Screen::activityButton(int activity) const {
 }
 
 void Level_Screen::showLocks() {
-    const int open = kite::KeyValueStore::instance().getInt(kKeyOpenLevelNo);
+    const int open = readOpenLevelNo();
     for (int i = 1; i <= 8; ++i)
         if (open < i) activityButton(i)->setOpacity(kLockedOpacity);
 }
@@ -97,9 +93,11 @@ void Level_Screen::pollZoom() { pollViewZoom(*this); }
 
 void Level_Screen::touchBegan(kite::Vec2 point) {
     if (hits(*backButton_, point)) {
-        kite::audio().playEffect(kClick);
-        backButton_->runAction(pressPulse());
-        showTitleScreen();
+        leave([this] {
+            kite::audio().playEffect(kClick);
+            backButton_->runAction(pressPulse());
+            return Main_Screen::scene();
+        });
         return;
     }
     for (int n = 1; n <= 8; ++n) {
@@ -127,18 +125,21 @@ void Level_Screen::takeActivity(int activity) {
 }
 
 void Level_Screen::openActivity() {
-    demoClass::ZeltPromotion_HideMoreButton();
+    if (isLeaving()) return;
     const std::string name(activityScreenName(selected_));
-    if (kite::Scene* scene = createScreen(name)) {
-        kite::Director::instance().replaceScene(scene);
+    if (leave([&name] {
+            demoClass::ZeltPromotion_HideMoreButton();
+            return createScreen(name);
+        }))
         return;
-    }
     // Not in this build yet: say so and let the child pick again.
     kite::logLine("%s is not available", name.c_str());
     setTouchEnabled(true);
 }
 
 void Level_Screen::onBackKey() {
-    kite::audio().stopAllEffects();
-    showTitleScreen();
+    leave([] {
+        kite::audio().stopAllEffects();
+        return Main_Screen::scene();
+    });
 }

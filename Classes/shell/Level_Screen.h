@@ -2,8 +2,8 @@
 // grid that bounce in from the right, and a back button.
 //
 // Activities open in play order: a button is dimmed to opacity 150 and ignores taps
-// while the stored "openLevelNo" is below its number (opacity is both the display
-// and the test). A tap on an open button plays its feedback and one second later
+// while the progress counter (readOpenLevelNo, at least 1) is below its number
+// (opacity is both the display and the test). A tap on an open button plays its feedback and one second later
 // opens the activity by its screen class name through the scene registry; an
 // activity that is not in the build logs that it is not available instead.
 // Depends on: screen_layer.h, layout.h, clouds.h, globals.h, scene_registry.h,

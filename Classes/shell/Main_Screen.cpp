@@ -7,7 +7,6 @@
 #include "audio/audio.h"
 #include "shell/clouds.h"
 #include "core/actions.h"
-#include "core/director.h"
 #include "core/log.h"
 #include "core/random.h"
 #include "framework/effects.h"
@@ -193,9 +192,7 @@ void Main_Screen::pressPlay() {
     scheduleOnce(&Main_Screen::openSelection, 1.3f);
 }
 
-void Main_Screen::openSelection() {
-    kite::Director::instance().replaceScene(Level_Screen::scene());
-}
+void Main_Screen::openSelection() { leave(&Level_Screen::scene); }
 
 void Main_Screen::onBackKey() {
     kite::logLine("Open Web View......");

@@ -18,7 +18,11 @@ void spawnCloud(kite::Node& layer, const char* file, float (*scaleOf)(uint32_t d
     const float scale = scaleOf(random.next32());
     const float seconds = 13.0f + static_cast<float>(random.uniform(8));
     kite::Sprite* cloud = addSprite(layer, file, -250, y, kCloudZ, uniformScale(scale));
-    cloud->runAction(kite::MoveTo::create(seconds, designPoint(1500, y)));
+    // Gone once it has crossed the screen, so the sky does not fill with hidden clouds.
+    cloud->runAction(kite::Sequence::create(kite::MoveTo::create(seconds, designPoint(1500, y)),
+                                            kite::CallFunc::create([cloud] {
+                                                cloud->removeFromParent();
+                                            })));
 }
 
 float bigCloudScale(uint32_t draw) {

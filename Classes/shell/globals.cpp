@@ -4,6 +4,7 @@
 // audio/audio.h (the music switch).
 #include "shell/globals.h"
 
+#include <algorithm>
 #include <array>
 
 #include "audio/audio.h"
@@ -34,6 +35,16 @@ void switchMusic() {
     kite::audio().setBackgroundMusicVolume(screenMusicVolume());
 }
 
+int readOpenLevelNo() {
+    return std::max(1, kite::KeyValueStore::instance().getInt(kKeyOpenLevelNo));
+}
+
+void markLevelDone() {
+    kite::KeyValueStore& store = kite::KeyValueStore::instance();
+    store.setBool(kKeyLevelDone1, true);
+    store.flush();
+}
+
 int progressTarget(int activity) {
     // Index = activity number. The toy room skips 9: 10 opens everything, as 9 would.
     static constexpr std::array<int, 9> kNext = {0, 2, 3, 4, 5, 6, 7, 8, 10};
@@ -43,8 +54,7 @@ int progressTarget(int activity) {
 
 bool advanceProgress(int activity) {
     const int next = progressTarget(activity);
-    kite::KeyValueStore& store = kite::KeyValueStore::instance();
-    if (next == 0 || store.getInt(kKeyOpenLevelNo) != activity) return false;
-    store.setInt(kKeyOpenLevelNo, next);
+    if (next == 0 || readOpenLevelNo() != activity) return false;
+    kite::KeyValueStore::instance().setInt(kKeyOpenLevelNo, next);
     return true;
 }

@@ -55,12 +55,21 @@ float screenMusicVolume();
 // Turning the music off is silent; turning it on clicks.
 void switchMusic();
 
+// The progress counter as the game reads it: the stored "openLevelNo", but at least
+// 1, so a counter below 1 (0, negative, or a value of another type) still opens the
+// bath and lets its completion move the counter on.
+int readOpenLevelNo();
+
+// The completion mark of the bath (and the toy room): "LevelDone_1" true, flushed
+// at once.
+void markLevelDone();
+
 // The value "openLevelNo" moves to when activity `activity` (1..8) is finished
 // from exactly its own number; 0 for a number outside 1..8.
 int progressTarget(int activity);
 
 // Called by every activity when it is finished: moves "openLevelNo" from exactly
-// `activity` to the next value (the toy room, 8, opens everything with 10).
+// `activity` (as readOpenLevelNo gives it) to the next value (the toy room, 8, opens everything with 10).
 // Any other stored value, or an unknown activity, leaves the counter alone.
 // Returns true when the counter moved.
 bool advanceProgress(int activity);

@@ -1,6 +1,8 @@
-// screen_layer.cpp - touch-point bookkeeping and picture placement for screens.
+// screen_layer.cpp - touch-point bookkeeping, leaving once and picture placement for
+// screens.
 #include "shell/screen_layer.h"
 
+#include "core/director.h"
 #include "shell/layout.h"
 
 void ScreenLayer::onTouchesBegan(const kite::TouchList& touches) {
@@ -16,6 +18,16 @@ void ScreenLayer::onTouchesMoved(const kite::TouchList& touches) {
 void ScreenLayer::onTouchesEnded(const kite::TouchList& touches) {
     touchPoint_ = touchPointIn(*this, touches);
     touchEnded(touchPoint_);
+}
+
+bool ScreenLayer::leave(const std::function<kite::Scene*()>& next) {
+    if (leaving_) return false;
+    kite::Scene* scene = next();
+    if (!scene) return false;
+    leaving_ = true;
+    setBackKeyEnabled(false);
+    kite::Director::instance().replaceScene(scene);
+    return true;
 }
 
 kite::Vec2 fullScale() { return {POSX(), POSY()}; }

@@ -2,13 +2,17 @@
 //
 // ScreenLayer keeps the screen's current touch point: each touch event stores its
 // first touch, converted into the layer's own space, before the screen's handler
-// runs. wrapScreen<T>(name) builds a screen's scene: a new scene named after the
+// runs. It is also the one way a screen leaves: leave() builds the next scene once
+// and replaces the running one with it; from then on the screen takes no more back
+// keys and further leave() calls do nothing, so two back keys or taps on home in
+// one frame (before the replacement takes effect) build one next screen, not two. wrapScreen<T>(name) builds a screen's scene: a new scene named after the
 // screen class (the name reported in traces and dumps) holding a new T.
 // addSprite() places a picture by design position with its z and scale.
 //
-// Depends on: core/layer.h, core/sprite.h, layout.h.
+// Depends on: core/layer.h, core/sprite.h, core/director.h, layout.h.
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "core/layer.h"
@@ -23,6 +27,13 @@ public:
     void onTouchesMoved(const kite::TouchList& touches) override;
     void onTouchesEnded(const kite::TouchList& touches) override;
 
+    // Unless the screen is already leaving: runs `next` (the leaving steps, which
+    // return the scene to show), replaces the running scene with its result, turns
+    // the back key off and marks the screen as leaving. A `next` that yields no scene
+    // leaves nothing and the screen stays as it was. True when the scene was replaced.
+    bool leave(const std::function<kite::Scene*()>& next);
+    bool isLeaving() const { return leaving_; }
+
 protected:
     // The screen's own reactions, after the touch point was stored.
     virtual void touchBegan(kite::Vec2 point) { (void)point; }
@@ -31,6 +42,7 @@ protected:
 
 private:
     kite::Vec2 touchPoint_;
+    bool leaving_ = false;
 };
 
 // A new scene named `name` holding a new T; nullptr when T fails to build.

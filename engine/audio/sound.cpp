@@ -78,6 +78,8 @@ struct Decoder {
     int inFormat = -1;
     AVChannelLayout inLayout{};
     size_t limit = kMaxSoundFrames;  // frames kept: the stream's own duration, when known
+    size_t declared = 0;  // frames the file's header promises (not a bitrate estimate)
+    int damaged = 0;      // packets or frames the decoder could not use
     std::vector<int16_t> out;
 
     ~Decoder() {
@@ -125,6 +127,10 @@ std::string Decoder::open(std::span<const uint8_t> bytes) {
     if (const AVStream* st = format->streams[stream]; st->duration > 0 && st->duration != AV_NOPTS_VALUE) {
         const int64_t frames = av_rescale_q(st->duration, st->time_base, AVRational{1, kAudioRate});
         if (frames > 0) limit = std::min(limit, static_cast<size_t>(frames));
+        // A length read from the file's own header (not guessed from the bitrate)
+        // tells a file that was cut short.
+        if (frames > 0 && format->duration_estimation_method == AVFMT_DURATION_FROM_STREAM)
+            declared = std::min(limit, static_cast<size_t>(frames));
     }
     codec = avcodec_alloc_context3(decoder);
     if (!codec) return "out of memory";
@@ -184,7 +190,10 @@ std::string Decoder::drain() {
     for (;;) {
         const int e = avcodec_receive_frame(codec, frame);
         if (e == AVERROR(EAGAIN) || e == AVERROR_EOF) return {};
-        if (e < 0) return {};  // a damaged frame: go on with the next packet
+        if (e < 0) {  // a damaged frame: go on with the next packet
+            ++damaged;
+            return {};
+        }
         std::string error = setUpResampler(frame);
         if (error.empty()) error = convert(frame);
         av_frame_unref(frame);
@@ -196,10 +205,16 @@ std::string Decoder::drain() {
 std::string Decoder::run() {
     while (!full()) {
         const int e = av_read_frame(format, packet);
-        if (e < 0) break;  // end of file, or the rest is unreadable
+        if (e < 0) {  // end of file, or the rest is unreadable
+            if (e != AVERROR_EOF) ++damaged;
+            break;
+        }
         std::string error;
         // A packet the decoder rejects (corrupt data) is skipped; decoding goes on.
-        if (packet->stream_index == stream && avcodec_send_packet(codec, packet) >= 0) error = drain();
+        if (packet->stream_index == stream) {
+            if (avcodec_send_packet(codec, packet) >= 0) error = drain();
+            else ++damaged;
+        }
         av_packet_unref(packet);
         if (!error.empty()) return error;
     }
@@ -210,6 +225,26 @@ std::string Decoder::run() {
     }
     if (full()) out.resize(limit * kAudioChannels);
     if (out.empty()) return "no audio in the file";
+    return {};
+}
+
+// What was lost of a decoded file, or "" for a whole one.
+std::string damageOf(const Decoder& d) {
+    // A header's length may count the encoder's delay and padding (a few frames at
+    // low rates): a tenth of a second of slack.
+    constexpr size_t kSlack = kAudioRate / 10;
+    const size_t frames = d.out.size() / kAudioChannels;
+    char text[160];
+    if (d.declared > frames + kSlack) {
+        std::snprintf(text, sizeof text, "the file ends early: %.3f s of %.3f s decoded",
+                      static_cast<double>(frames) / kAudioRate, static_cast<double>(d.declared) / kAudioRate);
+        return text;
+    }
+    if (d.damaged > 0) {
+        std::snprintf(text, sizeof text, "%d damaged part(s) skipped, %.3f s decoded", d.damaged,
+                      static_cast<double>(frames) / kAudioRate);
+        return text;
+    }
     return {};
 }
 
@@ -230,10 +265,11 @@ DecodeResult decodeSound(std::span<const uint8_t> bytes) {
     std::string error = d.open(bytes);
     if (error.empty()) error = d.run();
     if (!error.empty()) return {emptySound(), error};
+    std::string damage = damageOf(d);
     auto sound = std::make_shared<Sound>();
     sound->samples = std::move(d.out);
     sound->samples.shrink_to_fit();
-    return {std::move(sound), {}};
+    return {std::move(sound), {}, std::move(damage)};
 }
 
 DecodeResult decodeSoundFile(const std::string& path) {

@@ -31,8 +31,9 @@ using SoundRef = std::shared_ptr<const Sound>;
 inline constexpr size_t kMaxSoundFrames = size_t{kAudioRate} * 600;
 
 struct DecodeResult {
-    SoundRef sound;     // never null; empty when decoding failed
-    std::string error;  // empty on success
+    SoundRef sound;      // never null; empty when decoding failed
+    std::string error;   // empty on success
+    std::string damage;  // the sound plays but part of the file was lost: what and how much
 };
 
 DecodeResult decodeSound(std::span<const uint8_t> bytes);

@@ -50,6 +50,9 @@ void SoundCache::loadMany(const std::vector<std::string>& paths, int threads) {
 
 void SoundCache::store(const std::string& path, DecodeResult&& result) {
     if (!result.error.empty()) logError("cannot play sound \"%s\": %s", path.c_str(), result.error.c_str());
+    if (!result.damage.empty())
+        logError("sound \"%s\" is damaged (%s): it plays what could be decoded", path.c_str(),
+                 result.damage.c_str());
     sounds_[path] = std::move(result.sound);
 }
 

@@ -13,6 +13,7 @@ struct Registry {
     std::vector<std::pair<int, TraceSink>> sinks;
     int next = 1;
     std::atomic<int> count{0};
+    std::atomic<unsigned> generation{0};  // bumped by every add and remove
 };
 
 Registry& registry() {
@@ -57,6 +58,7 @@ int addTraceSink(TraceSink sink) {
     const int handle = r.next++;
     r.sinks.emplace_back(handle, std::move(sink));
     r.count.store(static_cast<int>(r.sinks.size()), std::memory_order_relaxed);
+    r.generation.fetch_add(1, std::memory_order_relaxed);
     return handle;
 }
 
@@ -65,7 +67,10 @@ void removeTraceSink(int handle) {
     std::lock_guard lock(r.mutex);
     std::erase_if(r.sinks, [handle](const auto& s) { return s.first == handle; });
     r.count.store(static_cast<int>(r.sinks.size()), std::memory_order_relaxed);
+    r.generation.fetch_add(1, std::memory_order_relaxed);
 }
+
+unsigned traceSinkGeneration() { return registry().generation.load(std::memory_order_relaxed); }
 
 bool traceActive() { return registry().count.load(std::memory_order_relaxed) > 0; }
 

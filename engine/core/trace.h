@@ -43,6 +43,8 @@ using TraceSink = std::function<void(const TraceEvent&)>;
 int addTraceSink(TraceSink sink);
 void removeTraceSink(int handle);
 bool traceActive();
+// Changes whenever a sink is added or removed: who listens is no longer the same.
+unsigned traceSinkGeneration();
 
 struct TraceArg {
     std::string_view key;

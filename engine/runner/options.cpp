@@ -29,7 +29,11 @@ const OptionInfo kOptions[] = {
     {.name = "--help", .flag = &Options::help},
     {.name = "--assets", .text = &Options::assets},
     {.name = "--store", .text = &Options::store},
-    {.name = "--scene", .text = &Options::scene},
+    {.name = "--scene", .apply = [](Options& o, std::string_view v) {
+         if (v.empty()) return std::string("needs a screen name");
+         o.scene = v;
+         return std::string();
+     }},
     {.name = "--trace", .text = &Options::trace},
     {.name = "--record", .text = &Options::record},
     {.name = "--shot", .text = &Options::shot},
@@ -53,8 +57,8 @@ const OptionInfo kOptions[] = {
          return std::string();
      }},
     {.name = "--monkey", .headlessOnly = true, .apply = [](Options& o, std::string_view v) {
-         if (!parseInteger(v, o.monkey) || o.monkey < 0)
-             return quoted(v) + " is not a whole number from 0 up";
+         if (!parseInteger(v, o.monkey) || o.monkey < 0 || o.monkey > kMaxMonkeyEvents)
+             return quoted(v) + " is not a whole number of events from 0 to 1e7";
          return std::string();
      }},
 };

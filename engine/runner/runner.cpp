@@ -9,8 +9,11 @@
 #include <iterator>
 #include <stdexcept>
 
+#include <unistd.h>
+
 #include "core/director.h"
 #include "core/files.h"
+#include "core/log.h"
 #include "platform/window.h"
 #include "render/renderer.h"
 #include "runner/options.h"
@@ -61,6 +64,45 @@ std::string replayHeader(const Options& o) {
     return line;
 }
 
+// What a path names once links are resolved, so that two spellings of one file
+// compare equal (a file still to be made: its folder's real path and its name).
+std::string fileIdentity(const std::string& path) {
+    std::error_code ec;
+    const std::filesystem::path p = std::filesystem::weakly_canonical(std::filesystem::absolute(path, ec), ec);
+    return ec ? path : p.string();
+}
+
+// Two options naming one file where one of them writes it would destroy a file the
+// run needs (a trace over the store, a recording over its own script).
+std::string clashingFiles(const Options& o) {
+    struct Named {
+        const char* option;
+        const std::string& path;
+        bool writes;
+    };
+    const Named files[] = {{"--store", o.store, true},  {"--trace", o.trace, true},
+                           {"--record", o.record, true}, {"--shot", o.shot, true},
+                           {"--script", o.script, false}};
+    for (size_t i = 0; i < std::size(files); ++i) {
+        for (size_t j = i + 1; j < std::size(files); ++j) {
+            const Named& a = files[i];
+            const Named& b = files[j];
+            if (a.path.empty() || b.path.empty() || a.path == "-" || b.path == "-") continue;
+            if (!a.writes && !b.writes) continue;
+            if (fileIdentity(a.path) == fileIdentity(b.path))
+                return std::string(a.option) + " and " + b.option + " name the same file "" + a.path + """;
+        }
+    }
+    return {};
+}
+
+// Files replaced whole (the store, pictures, dumps) must be regular files or new ones.
+int checkReplaceable(const std::string& what, const std::string& path) {
+    std::string target, error;
+    if (path.empty() || replaceTarget(path, target, &error)) return kExitOk;
+    return complain(kExitUsage, what + ": " + error);
+}
+
 // Returns 0 or the exit status of the first problem.
 int prepare(const Options& o, const GameHooks& hooks, const FrameClock& clock, Prepared& out) {
     // A mistyped folder would run the whole game on missing pictures and sounds.
@@ -72,6 +114,9 @@ int prepare(const Options& o, const GameHooks& hooks, const FrameClock& clock, P
             return complain(kExitUsage, "--scene: no screen named \"" + o.scene + "\" (screens: " +
                                             joined(names) + ")");
     }
+    if (std::string clash = clashingFiles(o); !clash.empty()) return complain(kExitUsage, clash);
+    if (int status = checkReplaceable("--store", o.store)) return status;
+    if (int status = checkReplaceable("--shot", o.shot)) return status;
     if (!o.script.empty()) {
         std::string text, error;
         if (!readScript(o.script, text, &error))
@@ -81,6 +126,11 @@ int prepare(const Options& o, const GameHooks& hooks, const FrameClock& clock, P
         ScriptResult parsed = parseScript(text, names);
         if (!parsed.ok()) return complain(kExitUsage, "script " + o.script + " " + parsed.error);
         out.script = std::move(parsed.commands);
+        for (const Command& c : out.script) {
+            if (c.kind != CommandKind::Shot && c.kind != CommandKind::Dump) continue;
+            if (int status = checkReplaceable("script " + o.script + " line " + std::to_string(c.line), c.file))
+                return status;
+        }
     }
     std::string error;
     if (!o.trace.empty() && !(out.trace = TraceWriter::open(o.trace, clock, &error)))
@@ -94,8 +144,21 @@ int prepare(const Options& o, const GameHooks& hooks, const FrameClock& clock, P
 int conclude(Session& session, const Options& o, const Prepared& p, bool ok) {
     if (!o.shot.empty()) ok = session.shot(o.shot) && ok;
     session.finish();
+    flushRepeatedErrors();  // the count of a run of identical errors, while the trace is open
     if (p.trace && p.trace->failed()) return complain(kExitFailure, "writing the trace " + o.trace + " failed");
     return ok ? kExitOk : complain(kExitFailure, "a shot or dump could not be written (see the error above)");
+}
+
+// Frames the script and --seconds take; 0 when a monkey makes the length unknown.
+int64_t plannedFrames(const std::vector<Command>& script, const Options& o) {
+    if (o.monkey > 0) return 0;
+    int64_t frames = framesFor(o.seconds, kFramesPerSecond);
+    for (const Command& c : script) {
+        if (c.kind == CommandKind::Wait) frames += framesFor(c.seconds, kFramesPerSecond);
+        if (c.kind == CommandKind::Tap) frames += 1;
+        if (c.kind == CommandKind::Drag) frames += framesFor(c.seconds, kFramesPerSecond) + 1;
+    }
+    return frames;
 }
 
 int runHeadless(const Options& o, const GameHooks& hooks) {
@@ -113,10 +176,17 @@ int runHeadless(const Options& o, const GameHooks& hooks) {
     if ((o.render || shots || !o.shot.empty()) && !session.startRendering(&error))
         return complain(kExitFailure, error);
 
+    // A terminal watching a long run sees how far it is; logs and pipes see nothing.
+    std::unique_ptr<Progress> progress;
+    if (::isatty(STDERR_FILENO)) {
+        progress = std::make_unique<Progress>(stderr, plannedFrames(p.script, o));
+        session.setProgress(progress.get());
+    }
     bool ok = playScript(p.script, session);
     Monkey(o.seed).play(o.monkey, session);
     session.runFrames(framesFor(o.seconds, kFramesPerSecond));
     if (session.hasQueued()) session.runFrame();  // events at the very end still arrive
+    if (progress) progress->finish();
     return conclude(session, o, p, ok);
 }
 

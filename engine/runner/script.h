@@ -20,6 +20,8 @@ namespace kite::runner {
 inline constexpr int kMaxFingers = 10;
 // Longest wait, drag or --seconds accepted (about 115 days of virtual time).
 inline constexpr double kMaxSeconds = 1e7;
+// The most events a --monkey run may ask for.
+inline constexpr int64_t kMaxMonkeyEvents = 10'000'000;
 
 // One input event as the game receives it, at the start of a frame.
 enum class InputKind { Down, Move, Up, Back, Tilt, Background, Foreground, Host };

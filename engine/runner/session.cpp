@@ -198,6 +198,7 @@ void Session::runFrame(bool drawNow) {
     Director::instance().step(static_cast<float>(kFrameSeconds));
     audio().advance(kFrameSeconds);
     if (drawNow) draw();
+    if (progress_) progress_->update(clock_.count());
 }
 
 void Session::runFrames(int64_t frames) {

@@ -24,6 +24,7 @@
 #include "runner/game_hooks.h"
 #include "runner/options.h"
 #include "runner/player.h"
+#include "runner/progress.h"
 #include "runner/recorder.h"
 
 namespace kite {
@@ -42,6 +43,8 @@ public:
     Session& operator=(const Session&) = delete;
 
     void setRecorder(ScriptRecorder* recorder) { recorder_ = recorder; }
+    // Told the frames done after every frame (the terminal's progress line).
+    void setProgress(Progress* progress) { progress_ = progress; }
     // False, with `error` set, when the launch could not be done.
     bool start(const Options& options, AudioOutput output, std::string* error);
 
@@ -78,6 +81,7 @@ private:
     const GameHooks& hooks_;
     FrameClock& clock_;
     ScriptRecorder* recorder_ = nullptr;
+    Progress* progress_ = nullptr;
     std::vector<InputEvent> queued_;
     std::unique_ptr<App> app_;
     std::unique_ptr<HeadlessSurface> headless_;

@@ -7,6 +7,8 @@
 #include <cstdlib>
 #include <limits>
 #include <nlohmann/json.hpp>
+#include <string_view>
+#include <type_traits>
 
 #include "core/files.h"
 #include "core/log.h"
@@ -62,16 +64,56 @@ bool fromJson(const Json& j, Stored& out) {
     return false;
 }
 
+// The name of a type a value is read as, for the log line of a failed read.
+template <class T>
+constexpr const char* readTypeName() {
+    if constexpr (std::is_same_v<T, bool>) return "bool";
+    else if constexpr (std::is_same_v<T, int>) return "int";
+    else return "float";
+}
+
+// A stored value as T, as a C++ conversion gives it where that is defined: a float
+// becomes an int only when it is finite and its truncation fits in int, and a float
+// only when finite. False (out untouched) otherwise.
+template <class T, class V>
+bool convert(V v, T& out) {
+    if constexpr (std::is_same_v<V, float>) {
+        if (!std::isfinite(v)) return false;
+        if constexpr (std::is_same_v<T, int>) {
+            // Exact as doubles: one below INT_MIN and one above INT_MAX.
+            constexpr double below = static_cast<double>(std::numeric_limits<int>::min()) - 1;
+            constexpr double above = static_cast<double>(std::numeric_limits<int>::max()) + 1;
+            const double d = v;
+            if (!(d > below && d < above)) return false;
+        }
+    }
+    if constexpr (std::is_same_v<T, bool>)
+        out = v != 0;
+    else
+        out = static_cast<T>(v);
+    return true;
+}
+
 struct Loaded {
     std::map<std::string, Stored> values;
-    std::string problem;  // empty when the whole file was usable
+    std::map<std::string, std::string> kept;  // values of other types, as JSON text
+    std::string target;   // the file a write replaces (the end of a chain of links)
+    std::string problem;  // the file is unusable: defaults, rewritten at the next write
+    std::string refused;  // not a regular file or too large: left alone, memory only
 };
 
 Loaded load(const std::string& path) {
     Loaded loaded;
     std::string text, why;
-    if (!readFile(path, text, &why)) {
-        if (errno != ENOENT) loaded.problem = "unreadable (" + why + ")";
+    if (!replaceTarget(path, loaded.target, &why)) {
+        loaded.refused = why;
+        return loaded;
+    }
+    if (!readFile(path, text, &why, KeyValueStore::kMaxFileBytes)) {
+        if (errno == EINVAL || errno == EFBIG)
+            loaded.refused = "\"" + path + "\" " + why;
+        else if (errno != ENOENT)
+            loaded.problem = "unreadable (" + why + ")";
         return loaded;
     }
     const Json root = Json::parse(text, nullptr, false);
@@ -83,24 +125,20 @@ Loaded load(const std::string& path) {
         loaded.problem = "not a JSON object";
         return loaded;
     }
-    int bad = 0;
-    std::string firstBad;
     for (const auto& [key, j] : root.items()) {
         Stored value;
-        if (fromJson(j, value)) {
+        if (fromJson(j, value))
             loaded.values.emplace(key, value);
-        } else if (bad++ == 0) {
-            firstBad = key;
-        }
+        else
+            loaded.kept.emplace(key, j.dump());
     }
-    if (bad > 0)
-        loaded.problem =
-            std::to_string(bad) + " value(s) of an unusable type, first \"" + firstBad + "\"";
     return loaded;
 }
 
-std::string serialize(const std::map<std::string, Stored>& values) {
+std::string serialize(const std::map<std::string, Stored>& values,
+                      const std::map<std::string, std::string>& kept) {
     Json root = Json::object();
+    for (const auto& [key, text] : kept) root[key] = Json::parse(text);
     for (const auto& [key, value] : values) {
         if (const bool* b = std::get_if<bool>(&value))
             root[key] = *b;
@@ -122,16 +160,16 @@ KeyValueStore& KeyValueStore::instance() {
 }
 
 std::string KeyValueStore::defaultPath() {
+    // Each path is made by constructing and appending, never by assigning a C string
+    // to a string: GCC 12 at -O3 reports a false -Wrestrict overlap for that.
+    constexpr std::string_view kTail = "/tindlewick/settings.json";
     const char* xdg = std::getenv("XDG_DATA_HOME");
-    std::string base;
-    if (xdg && xdg[0] == '/') {
-        base = xdg;
-    } else if (const char* home = std::getenv("HOME"); home && home[0]) {
-        base = std::string(home) + "/.local/share";
-    } else {
-        base = ".";
-    }
-    return base + "/tindlewick/settings.json";
+    const char* home = std::getenv("HOME");
+    std::string path = xdg && xdg[0] == '/'  ? std::string(xdg)
+                       : home && home[0]     ? std::string(home).append("/.local/share")
+                                             : std::string(".");
+    path.append(kTail);
+    return path;
 }
 
 bool KeyValueStore::pending() const {
@@ -140,32 +178,77 @@ bool KeyValueStore::pending() const {
 }
 
 KeyValueStore::~KeyValueStore() {
+    stopWriter();
     if (pending()) write(false);
+}
+
+void KeyValueStore::startWriter() {
+    if (writer_.joinable()) return;
+    stopping_ = false;
+    writer_ = std::thread([this] { persistLoop(); });
+}
+
+void KeyValueStore::stopWriter() {
+    if (!writer_.joinable()) return;
+    {
+        std::lock_guard lock(mutex_);
+        stopping_ = true;
+    }
+    wake_.notify_all();
+    writer_.join();
+}
+
+void KeyValueStore::persistLoop() {
+    std::unique_lock lock(mutex_);
+    while (!stopping_) {
+        if (!scheduled_) {
+            wake_.wait(lock);
+            continue;
+        }
+        if (wake_.wait_until(lock, due_, [this] { return stopping_; })) return;
+        if (std::chrono::steady_clock::now() < due_) continue;
+        lock.unlock();
+        write(false);
+        lock.lock();
+    }
 }
 
 bool KeyValueStore::open(const std::string& path) {
     if (pending()) write(false);
     std::lock_guard writeLock(writeMutex_);
     Loaded loaded = load(path);
-    if (!loaded.problem.empty())
+    if (!loaded.refused.empty())
+        logError("settings store %s: it is left as it is and the settings are kept in memory only",
+                 loaded.refused.c_str());
+    else if (!loaded.problem.empty())
         logError(
             "settings store \"%s\" is %s: using defaults; the file is rewritten at the "
-            "next flush",
+            "next write",
             path.c_str(), loaded.problem.c_str());
-    std::lock_guard lock(mutex_);
-    path_ = path;
-    values_ = std::move(loaded.values);
-    dirty_ = !loaded.problem.empty();
-    return loaded.problem.empty();
+    const bool usable = loaded.refused.empty();
+    if (usable) removeLeftoverTemps(loaded.target);
+    {
+        std::lock_guard lock(mutex_);
+        path_ = usable ? path : std::string();
+        values_ = std::move(loaded.values);
+        kept_ = std::move(loaded.kept);
+        dirty_ = !loaded.problem.empty();
+        scheduled_ = false;
+    }
+    if (usable) startWriter();
+    return loaded.problem.empty() && usable;
 }
 
 void KeyValueStore::close() {
+    stopWriter();
     if (pending()) write(false);
     std::lock_guard writeLock(writeMutex_);
     std::lock_guard lock(mutex_);
     path_.clear();
     values_.clear();
+    kept_.clear();
     dirty_ = false;
+    scheduled_ = false;
 }
 
 std::string KeyValueStore::path() const {
@@ -179,17 +262,22 @@ KeyValueStore::Value KeyValueStore::read(const std::string& key) const {
     return it == values_.end() ? Value{false} : it->second;
 }
 
-bool KeyValueStore::getBool(const std::string& key) const {
-    return std::visit([](auto v) { return v != 0; }, read(key));
+template <class T>
+T KeyValueStore::readAs(const std::string& key) const {
+    const Value value = read(key);
+    T out{};
+    if (std::visit([&](auto v) { return convert(v, out); }, value)) return out;
+    // Only a float can fail to convert.
+    logError("settings store: \"%s\" holds %g, outside the range of %s: read as the default",
+             key.c_str(), static_cast<double>(std::get<float>(value)), readTypeName<T>());
+    return T{};
 }
 
-int KeyValueStore::getInt(const std::string& key) const {
-    return std::visit([](auto v) { return static_cast<int>(v); }, read(key));
-}
+bool KeyValueStore::getBool(const std::string& key) const { return readAs<bool>(key); }
 
-float KeyValueStore::getFloat(const std::string& key) const {
-    return std::visit([](auto v) { return static_cast<float>(v); }, read(key));
-}
+int KeyValueStore::getInt(const std::string& key) const { return readAs<int>(key); }
+
+float KeyValueStore::getFloat(const std::string& key) const { return readAs<float>(key); }
 
 bool KeyValueStore::contains(const std::string& key) const {
     std::lock_guard lock(mutex_);
@@ -199,7 +287,8 @@ bool KeyValueStore::contains(const std::string& key) const {
 void KeyValueStore::set(const std::string& key, Value value) {
     std::lock_guard lock(mutex_);
     values_[key] = value;
-    dirty_ = true;
+    kept_.erase(key);
+    markDirtyLocked();
     // Emitted under the lock so the trace order is the order the values took effect.
     std::visit(
         [&](auto v) {
@@ -228,7 +317,16 @@ void KeyValueStore::setFloat(const std::string& key, float value) {
 void KeyValueStore::clear() {
     std::lock_guard lock(mutex_);
     values_.clear();
+    kept_.clear();
+    markDirtyLocked();
+}
+
+void KeyValueStore::markDirtyLocked() {
     dirty_ = true;
+    if (scheduled_ || path_.empty()) return;
+    scheduled_ = true;
+    due_ = std::chrono::steady_clock::now() + kPersistDelay;
+    wake_.notify_all();
 }
 
 bool KeyValueStore::flush() {
@@ -241,9 +339,10 @@ bool KeyValueStore::write(bool traced) {
     {
         std::lock_guard lock(mutex_);
         if (traced) emitTrace("store", {{"op", "flush"}});
+        scheduled_ = false;
         if (path_.empty()) return true;
         path = path_;
-        text = serialize(values_);
+        text = serialize(values_, kept_);
         dirty_ = false;
     }
     std::string why;
@@ -252,7 +351,7 @@ bool KeyValueStore::write(bool traced) {
     logError("settings store \"%s\" could not be written (%s); the old file is kept", path.c_str(),
              why.c_str());
     std::lock_guard lock(mutex_);
-    dirty_ = true;
+    markDirtyLocked();  // the writer tries again
     return false;
 }
 

@@ -101,6 +101,17 @@ TEST(SoundDecode, CutMp3KeepsTheFramesThatArrived) {
     ASSERT_EQ(cut.error, "");
     EXPECT_GT(cut.sound->frames(), whole.sound->frames() / 3);
     EXPECT_LT(cut.sound->frames(), whole.sound->frames() * 2 / 3);
+    // It plays, but not silently: the loss is named.
+    EXPECT_EQ(whole.damage, "");
+    EXPECT_NE(cut.damage.find("ends early"), std::string::npos) << cut.damage;
+    // A corrupt stretch in the middle is skipped and named too.
+    std::vector<uint8_t> holed = mp3;
+    for (size_t i = holed.size() / 3; i < holed.size() / 3 + 600; ++i) holed[i] = 0xff;
+    const DecodeResult skipped = decodeSound(holed);
+    ASSERT_EQ(skipped.error, "");
+    EXPECT_NE(skipped.damage, "");
+    for (const char* name : {"tone440.m4a", "tone660_48k_mono.m4a", "tone550_22k_mono.mp3", "tone220_long.mp3"})
+        EXPECT_EQ(decodeSound(fileBytes(soundPath(name))).damage, "") << name;
 }
 
 TEST(SoundDecode, MissingFileIsAnError) {

@@ -121,7 +121,7 @@ protected:
         for (const kite::TraceEvent& e : events("skeleton")) {
             std::string op = e.str("op");
             if (op == "queue" || op == "set") {
-                op += " " + e.str("anim") + (loops(e) ? " loop" : " once");
+                op.append(" ").append(e.str("anim")).append(loops(e) ? " loop" : " once");
             }
             out.push_back(op);
         }

@@ -161,9 +161,12 @@ std::vector<std::string> GameTest::hostCalls() const {
     for (const kite::TraceEvent& e : events("host")) {
         std::string call = e.str("call");
         if (const kite::TraceValue* arg = e.find("arg")) {
+            // Appended piece by piece: GCC 12 at -O3 reports a false -Wrestrict
+            // overlap for `literal + string`.
             if (auto* b = std::get_if<bool>(arg)) call += *b ? "(true)" : "(false)";
-            else if (auto* i = std::get_if<int64_t>(arg)) call += "(" + std::to_string(*i) + ")";
-            else if (auto* s = std::get_if<std::string>(arg)) call += "(" + *s + ")";
+            else if (auto* i = std::get_if<int64_t>(arg))
+                call.append("(").append(std::to_string(*i)).append(")");
+            else if (auto* s = std::get_if<std::string>(arg)) call.append("(").append(*s).append(")");
         }
         calls.push_back(call);
     }
@@ -174,7 +177,7 @@ std::vector<std::string> GameTest::sounds() const {
     std::vector<std::string> out;
     for (const kite::TraceEvent& e : events("sound")) {
         std::string line = e.str("op");
-        if (e.find("file")) line += " " + e.str("file");
+        if (e.find("file")) line.append(" ").append(e.str("file"));
         if (e.find("value")) {
             char value[32];
             std::snprintf(value, sizeof value, " %g", e.number("value"));

@@ -5,6 +5,8 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -145,7 +147,14 @@ TEST_F(Program, BadCommandLinesAndScriptsStopBeforeRunning) {
         {{"--headless"}, "# x\nwait 0.5\ndrag 1 2 3 4 soon\n", "line 3: drag: S \"soon\" is not a number"},
         {{"--headless"}, "host ScaleMyView\n", "line 1: host ScaleMyView needs TEXT"},
         {{"--monkey", "5"}, "", "--monkey works only with --headless"},
+        {{"--headless", "--scene", ""}, "", "--scene: needs a screen name"},
+        {{"--headless", "--monkey", "9223372036854775807"}, "", "--monkey: \"9223372036854775807\" is not"},
+        {{"--headless", "--monkey", "10000001"}, "", "from 0 to 1e7"},
+        {{"--headless", "--store", path("trace.jsonl")}, "", "--store and --trace name the same file"},
+        {{"--headless", "--record", path("script.txt")}, "wait 1\n", "--record and --script name the same file"},
+        {{"--headless", "--record", path("link.txt")}, "wait 1\n", "--record and --script name the same file"},
     };
+    fs::create_symlink(path("script.txt"), path("link.txt"));
     for (const Case& c : cases) {
         std::vector<std::string> args = c.args;
         if (!c.script.empty()) {
@@ -158,6 +167,92 @@ TEST_F(Program, BadCommandLinesAndScriptsStopBeforeRunning) {
         EXPECT_NE(r.err.find(c.message), std::string::npos) << "stderr: " << r.err;
         EXPECT_FALSE(fs::exists(path("trace.jsonl"))) << c.message << ": something ran";
     }
+}
+
+// Files the run replaces whole: only a regular file or nothing may be at the path;
+// a link is followed; anything else stops the run and stays as it was.
+TEST_F(Program, ReplacedFilesMustBeRegularFiles) {
+    enum class Kind { Fifo, Folder, Loop, Device };
+    const auto make = [&](Kind kind, const fs::path& at) {
+        switch (kind) {
+        case Kind::Fifo: return ::mkfifo(at.c_str(), 0644) == 0;
+        case Kind::Folder: return fs::create_directory(at);
+        case Kind::Loop: return ::symlink(at.c_str(), at.c_str()) == 0;
+        case Kind::Device: return ::mknod(at.c_str(), S_IFCHR | 0666, makedev(1, 3)) == 0;
+        }
+        return false;
+    };
+    struct Case {
+        const char* name;
+        Kind kind;
+        const char* message;
+    };
+    const Case kinds[] = {{"fifo", Kind::Fifo, "is a FIFO"},
+                          {"folder", Kind::Folder, "is a folder"},
+                          {"loop", Kind::Loop, "too many levels of symbolic links"},
+                          {"device", Kind::Device, "is a device"}};
+    for (const Case& c : kinds) {
+        for (const char* use : {"--store", "--shot", "script shot", "script dump"}) {
+            const fs::path target = path(std::string(c.name) + "_target");
+            fs::remove_all(target);
+            if (!make(c.kind, target)) continue;  // a device needs root
+            const std::string u = use;
+            std::vector<std::string> args = {"--headless"};
+            if (u.starts_with("script")) {
+                writeText(path("script.txt"), "wait 0.1\n" + u.substr(7) + " " + target.string() + "\n");
+                args.insert(args.end(), {"--script", path("script.txt")});
+            } else {
+                args.insert(args.end(), {u, target.string()});
+            }
+            const Result r = run(args);
+            EXPECT_EQ(r.status, 2) << c.name << " " << use << ": " << r.err;
+            EXPECT_NE(r.err.find(c.message), std::string::npos) << c.name << " " << use << ": " << r.err;
+            struct stat after {};
+            ASSERT_EQ(::lstat(target.c_str(), &after), 0) << c.name << " " << use << " was removed";
+            EXPECT_FALSE(S_ISREG(after.st_mode)) << c.name << " " << use << " was replaced";
+        }
+    }
+    // A linked store is read through the link and its target is written in place.
+    writeText(path("real.json"), "{\"openLevelNo\": 3, \"isOpenLevelNoSet\": true}");
+    fs::create_symlink(path("real.json"), path("store.json"));
+    const Result r = run({"--headless", "--store", path("store.json"), "--set", "openLevelNo=int:5"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_TRUE(fs::is_symlink(path("store.json")));
+    const json stored = json::parse(readAll(path("real.json")));
+    EXPECT_EQ(stored.value("openLevelNo", 0), 5);
+    EXPECT_TRUE(stored.value("isOpenLevelNoSet", false));
+}
+
+// A long run shows its progress on a terminal and says nothing into a file.
+TEST_F(Program, LongRunShowsProgressOnlyOnATerminal) {
+    const int master = ::posix_openpt(O_RDWR | O_NOCTTY);
+    ASSERT_GE(master, 0);
+    ASSERT_EQ(::grantpt(master), 0);
+    ASSERT_EQ(::unlockpt(master), 0);
+    const std::string terminal = ::ptsname(master);
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        const int tty = ::open(terminal.c_str(), O_RDWR);
+        ::dup2(tty, 2);
+        const int out = ::open("/dev/null", O_WRONLY);
+        ::dup2(out, 1);
+        ::setenv("TMPDIR", path("tmp").c_str(), 1);
+        ::execl(TW_PROGRAM, TW_PROGRAM, "--headless", "--seconds", "20000", "--trace", "/dev/null", nullptr);
+        ::_exit(127);
+    }
+    std::string shown;
+    char buffer[4096];
+    for (ssize_t n; (n = ::read(master, buffer, sizeof buffer)) > 0;) shown.append(buffer, static_cast<size_t>(n));
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    ::close(master);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << shown;
+    EXPECT_NE(shown.find(" of 20000.0 virtual s done ("), std::string::npos) << shown;
+    EXPECT_NE(shown.find(" left"), std::string::npos) << shown;
+
+    const Result quiet = run({"--headless", "--seconds", "20000", "--trace", "/dev/null"});
+    EXPECT_EQ(quiet.status, 0);
+    EXPECT_EQ(quiet.err, "");
 }
 
 TEST_F(Program, SameSeedSameTraceOtherSeedAnother) {
@@ -206,7 +301,7 @@ TEST_F(Program, RecordingReplaysToTheSameTrace) {
 }
 
 TEST_F(Program, KilledRunLeavesWholeLines) {
-    const pid_t pid = start({"--headless", "--monkey", "100000000", "--trace", path("trace.jsonl")});
+    const pid_t pid = start({"--headless", "--monkey", "10000000", "--trace", path("trace.jsonl")});
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
     const auto size = [&] {
         std::error_code ec;

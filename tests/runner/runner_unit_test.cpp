@@ -10,6 +10,7 @@
 #include "core/files.h"
 #include "runner/options.h"
 #include "runner/player.h"
+#include "runner/progress.h"
 #include "runner/recorder.h"
 #include "runner/script.h"
 #include "runner/trace_writer.h"
@@ -252,4 +253,22 @@ TEST(TraceLine, StampKindAndFieldsInOrder) {
     // Bytes that are not UTF-8 must not make the line unparseable.
     const std::string bad = formatTraceLine(0, {"log", {{"text", std::string("ok \xff\xfe end")}}});
     EXPECT_TRUE(nlohmann::json::accept(bad)) << bad;
+}
+
+TEST(Progress, LineShowsVirtualTimeAndRealTimeLeft) {
+    struct Case {
+        int64_t done, planned;
+        double real;
+        const char* expected;
+    };
+    const Case cases[] = {
+        // A quarter done in 10 s of real time leaves about 30 s.
+        {15 * 60, 60 * 60, 10, "15.0 of 60.0 virtual s done (25.0 %), about 30 s left"},
+        {60 * 60 * 6, 60 * 60 * 600, 7200, "360.0 of 36000.0 virtual s done (1.0 %), about 8 d 06 h left"},
+        {60 * 90, 60 * 100, 3 * 3600 + 61, "90.0 of 100.0 virtual s done (90.0 %), about 20 min 07 s left"},
+        // The length is not known (a monkey run), or the estimate was short.
+        {600, 0, 5, "10.0 virtual s done"},
+        {900, 600, 5, "15.0 virtual s done"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(Progress::line(c.done, c.planned, c.real), c.expected);
 }

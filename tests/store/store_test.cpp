@@ -3,16 +3,23 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
+#include <limits>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <random>
 #include <sstream>
 #include <thread>
+#include <type_traits>
+#include <variant>
 
+#include "core/files.h"
 #include "core/log.h"
 #include "core/trace.h"
 #include "store/key_value_store.h"
@@ -21,6 +28,14 @@ namespace fs = std::filesystem;
 using nlohmann::json;
 
 namespace {
+
+// "key7" for ("key", 7). Appended, not `literal + string`: GCC 12 at -O3 reports a
+// false -Wrestrict overlap for that.
+std::string numbered(const char* prefix, int i) {
+    std::string s(prefix);
+    s.append(std::to_string(i));
+    return s;
+}
 
 class StoreTest : public ::testing::Test {
   protected:
@@ -142,14 +157,101 @@ TEST_F(StoreTest, SetAndFlushAreTraced) {
     EXPECT_EQ(events[3].fields.size(), 1u);
 }
 
-TEST_F(StoreTest, WritesAreInMemoryUntilFlushThenSavedOnDestruction) {
+TEST_F(StoreTest, ChangesReachTheFileWithinTheDelayOrAtDestruction) {
     {
         kite::KeyValueStore store(path_);
         store.setInt("level", 3);
         EXPECT_EQ(store.getInt("level"), 3);
-        EXPECT_FALSE(fs::exists(path_));
+        // Written by the store's own thread once the delay has passed, with no flush.
+        const auto deadline = std::chrono::steady_clock::now() + kite::KeyValueStore::kPersistDelay +
+                              std::chrono::seconds(2);
+        while (!fs::exists(path_) && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        ASSERT_TRUE(fs::exists(path_));
+        EXPECT_EQ(readJson().at("level"), 3);
+        store.setInt("level", 4);  // pending when the store goes away
     }
-    EXPECT_EQ(readJson().at("level"), 3);
+    EXPECT_EQ(readJson().at("level"), 4);
+}
+
+// Only a regular file (or nothing, or a link to either) is a store; anything else is
+// left as it is and the settings live in memory.
+TEST_F(StoreTest, StorePathsThatAreNotRegularFilesAreRefused) {
+    enum class Kind { Regular, Missing, Symlink, Loop, Device, Fifo, Folder };
+    const struct {
+        const char* name;
+        Kind kind;
+        bool usable;
+    } cases[] = {{"regular", Kind::Regular, true}, {"missing", Kind::Missing, true},
+                 {"symlink", Kind::Symlink, true}, {"symlink loop", Kind::Loop, false},
+                 {"device", Kind::Device, false},  {"fifo", Kind::Fifo, false},
+                 {"folder", Kind::Folder, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(path_);
+        fs::remove(dir_ / "real.json");
+        bool made = true;
+        switch (c.kind) {
+        case Kind::Regular: writeRaw(R"({"openLevelNo": 3})"); break;
+        case Kind::Missing: break;
+        case Kind::Symlink:
+            std::ofstream(dir_ / "real.json") << R"({"openLevelNo": 3})";
+            fs::create_symlink("real.json", path_);
+            break;
+        case Kind::Loop: fs::create_symlink("settings.json", path_); break;
+        case Kind::Device: made = ::mknod(path_.c_str(), S_IFCHR | 0666, makedev(1, 3)) == 0; break;
+        case Kind::Fifo: made = ::mkfifo(path_.c_str(), 0644) == 0; break;
+        case Kind::Folder: fs::create_directory(path_); break;
+        }
+        if (!made) continue;  // a device needs root
+        struct stat before {};
+        ::lstat(path_.c_str(), &before);
+        kite::TraceRecorder trace;
+        kite::KeyValueStore store;
+        EXPECT_EQ(store.open(path_), c.usable);
+        EXPECT_EQ(trace.ofKind("error").size(), c.usable ? 0u : 1u);
+        store.setInt("openLevelNo", 5);
+        EXPECT_EQ(store.getInt("openLevelNo"), 5);  // memory works either way
+        store.flush();
+        struct stat after {};
+        ASSERT_EQ(::lstat(path_.c_str(), &after), 0);
+        if (!c.usable) {
+            EXPECT_EQ(after.st_mode, before.st_mode);
+            EXPECT_EQ(after.st_ino, before.st_ino);
+            EXPECT_TRUE(store.path().empty());
+        } else {
+            const std::string real = c.kind == Kind::Symlink ? (dir_ / "real.json").string() : path_;
+            EXPECT_EQ(c.kind == Kind::Symlink, S_ISLNK(after.st_mode));
+            std::string text;
+            ASSERT_TRUE(kite::readFile(real, text));
+            EXPECT_EQ(json::parse(text).at("openLevelNo"), 5);
+        }
+    }
+}
+
+TEST_F(StoreTest, OversizedStoreIsRefusedAndLeftAlone) {
+    const std::string big = "{\"pad\": \"" + std::string(kite::KeyValueStore::kMaxFileBytes, 'x') + "\"}";
+    writeRaw(big);
+    kite::TraceRecorder trace;
+    kite::KeyValueStore store;
+    EXPECT_FALSE(store.open(path_));
+    ASSERT_EQ(trace.ofKind("error").size(), 1u);
+    EXPECT_NE(trace.ofKind("error")[0].str("text").find("larger than"), std::string::npos);
+    store.setInt("openLevelNo", 2);
+    store.flush();
+    EXPECT_EQ(readRaw().size(), big.size());
+}
+
+TEST_F(StoreTest, OpeningRemovesTemporaryFilesOfKilledWriters) {
+    writeRaw("{}");
+    const pid_t gone = ::fork();
+    if (gone == 0) ::_exit(0);
+    ::waitpid(gone, nullptr, 0);
+    const fs::path leftover = dir_ / ("settings.json.tmp." + std::to_string(gone) + ".4");
+    std::ofstream(leftover) << "{\"half";
+    kite::KeyValueStore store(path_);
+    EXPECT_FALSE(fs::exists(leftover));
+    EXPECT_EQ(filesInDir(), std::vector<std::string>{"settings.json"});
 }
 
 TEST_F(StoreTest, CloseWritesPendingThenDetaches) {
@@ -183,9 +285,6 @@ TEST_F(StoreTest, CorruptFilesGiveDefaultsOneErrorAndAreRewritten) {
         {"truncated", R"({"openLevelNo": 4, "music": tr)", json::object()},
         {"array", "[1, 2, 3]", json::object()},
         {"string", "\"hello\"", json::object()},
-        {"wrong types", R"({"s": "4", "n": null, "a": [1], "o": {}, "good": 7})",
-         json{{"good", 7}}},
-        {"int out of range", R"({"big": 99999999999, "ok": true})", json{{"ok", true}}},
         {"garbage", std::string("\x89\x00\xff\xfe{\x01\x02", 7), json::object()},
         {"empty", "", json::object()},
     };
@@ -198,7 +297,7 @@ TEST_F(StoreTest, CorruptFilesGiveDefaultsOneErrorAndAreRewritten) {
         const auto errors = trace.ofKind("error");
         ASSERT_EQ(errors.size(), 1u);
         EXPECT_NE(errors[0].str("text").find(path_), std::string::npos) << errors[0].str("text");
-        for (const char* key : {"openLevelNo", "s", "n", "a", "o", "big"}) {
+        for (const char* key : {"openLevelNo", "music"}) {
             EXPECT_EQ(store.getInt(key), 0);
             EXPECT_FALSE(store.contains(key));
         }
@@ -208,6 +307,31 @@ TEST_F(StoreTest, CorruptFilesGiveDefaultsOneErrorAndAreRewritten) {
         EXPECT_EQ(readJson(), c.survivors);
         EXPECT_EQ(trace.ofKind("error").size(), 1u);
     }
+}
+
+// The file is shared with the host: what the game does not hold stays as it was.
+TEST_F(StoreTest, KeysOfOtherTypesAreKeptUntilTheGameSetsThem) {
+    writeRaw(R"({"lang": "de", "openLevelNo": "3", "n": null, "a": [1, {"x": 2}], "o": {"k": "v"},
+                 "big": 99999999999, "good": 7})");
+    kite::TraceRecorder trace;
+    kite::KeyValueStore store;
+    EXPECT_TRUE(store.open(path_));
+    EXPECT_TRUE(trace.ofKind("error").empty());
+    for (const char* key : {"lang", "openLevelNo", "n", "a", "o", "big"}) {
+        EXPECT_EQ(store.getInt(key), 0) << key;
+        EXPECT_FALSE(store.contains(key)) << key;
+    }
+    store.setInt("openLevelNo", 4);  // the game's own key replaces the stranger
+    store.setBool("music", true);
+    ASSERT_TRUE(store.flush());
+    const json expected = json::parse(R"({"lang": "de", "openLevelNo": 4, "n": null, "a": [1, {"x": 2}],
+                                           "o": {"k": "v"}, "big": 99999999999, "good": 7, "music": true})");
+    EXPECT_EQ(readJson(), expected);
+    // And they survive the next run.
+    kite::KeyValueStore again(path_);
+    EXPECT_EQ(again.getInt("openLevelNo"), 4);
+    ASSERT_TRUE(again.flush());
+    EXPECT_EQ(readJson(), expected);
 }
 
 TEST_F(StoreTest, MissingFileIsAnEmptyStoreWithoutError) {
@@ -241,7 +365,7 @@ TEST_F(StoreTest, FailedWriteKeepsOldFileAndMemoryValues) {
         writeRaw(R"({"old": 1})");
         const std::string before = readRaw();
         kite::KeyValueStore store(target);
-        for (int i = 0; i < 50; ++i) store.setInt("key" + std::to_string(i), i);
+        for (int i = 0; i < 50; ++i) store.setInt(numbered("key", i), i);
         kite::TraceRecorder trace;
         bool ok;
         {
@@ -273,7 +397,7 @@ TEST_F(StoreTest, SurvivesSigkillAtRandomMoments) {
     {
         kite::KeyValueStore seed(path_);
         seed.setInt("round", 0);
-        for (int k = 0; k < kKeys; ++k) seed.setInt("v" + std::to_string(k), 0);
+        for (int k = 0; k < kKeys; ++k) seed.setInt(numbered("v", k), 0);
         ASSERT_TRUE(seed.flush());
     }
     std::mt19937 rng(12345);
@@ -286,7 +410,7 @@ TEST_F(StoreTest, SurvivesSigkillAtRandomMoments) {
             kite::KeyValueStore store(path_);
             for (int round = store.getInt("round") + 1; round < 1000000; ++round) {
                 store.setInt("round", round);
-                for (int k = 0; k < kKeys; ++k) store.setInt("v" + std::to_string(k), round);
+                for (int k = 0; k < kKeys; ++k) store.setInt(numbered("v", k), round);
                 store.setFloat("f", static_cast<float>(round) + 0.5f);
                 store.flush();
             }
@@ -302,7 +426,7 @@ TEST_F(StoreTest, SurvivesSigkillAtRandomMoments) {
         ASSERT_TRUE(file.is_object()) << "kill " << kill << ": " << readRaw();
         const int round = file.at("round").get<int>();
         ASSERT_GE(round, lastRound);
-        for (int k = 0; k < kKeys; ++k) ASSERT_EQ(file.at("v" + std::to_string(k)), round);
+        for (int k = 0; k < kKeys; ++k) ASSERT_EQ(file.at(numbered("v", k)), round);
         if (round > 0) {
             ASSERT_EQ(file.at("f").get<double>(), round + 0.5);
         }
@@ -339,8 +463,8 @@ TEST_F(StoreTest, ConcurrentSettersAndFlushesLoseNothing) {
     ASSERT_TRUE(store.flush());
     const kite::KeyValueStore reopened(path_);
     for (int i = 0; i < kPerThread; ++i) {
-        ASSERT_EQ(reopened.getInt("a" + std::to_string(i)), i);
-        ASSERT_EQ(reopened.getInt("b" + std::to_string(i)), i);
+        ASSERT_EQ(reopened.getInt(numbered("a", i)), i);
+        ASSERT_EQ(reopened.getInt(numbered("b", i)), i);
     }
     EXPECT_EQ(reopened.getInt("shared"), kPerThread - 1);
 }
@@ -357,6 +481,7 @@ TEST_F(StoreTest, DefaultPathFollowsXdgThenHome) {
         {"/data", "/home/u", "/data/tindlewick/settings.json"},
         {nullptr, "/home/u", "/home/u/.local/share/tindlewick/settings.json"},
         {"relative", "/home/u", "/home/u/.local/share/tindlewick/settings.json"},
+        {nullptr, "", "./tindlewick/settings.json"},
     };
     for (const auto& c : cases) {
         c.xdg ? setenv("XDG_DATA_HOME", c.xdg, 1) : unsetenv("XDG_DATA_HOME");
@@ -374,9 +499,80 @@ TEST_F(StoreTest, NonFiniteFloatIsReportedAndIgnored) {
     store.setFloat("f", std::numeric_limits<float>::infinity());
     store.setFloat("f", std::nanf(""));
     EXPECT_EQ(store.getFloat("f"), 2.0f);
-    EXPECT_EQ(trace.ofKind("error").size(), 2u);
+    // Both are reported: the same line twice in a row is written once, then counted.
+    kite::flushRepeatedErrors();
+    const auto errors = trace.ofKind("error");
+    ASSERT_EQ(errors.size(), 2u);
+    EXPECT_EQ(errors[1].str("text").rfind("last error repeated 1 more times: ", 0), 0u);
     ASSERT_TRUE(store.flush());
     EXPECT_EQ(readJson().at("f"), 2.0);
+}
+
+// A value read as another type converts where the conversion is defined; a float
+// whose truncation does not fit in int reads as 0 with one error naming the key,
+// whether it was set by the game or came from the file.
+TEST_F(StoreTest, NumericReadsOfAnyStoredValueAreDefined) {
+    constexpr int kMin = std::numeric_limits<int>::min();
+    enum class As { Bool, Int, Float };
+    const struct {
+        const char* name;
+        std::variant<bool, int, float> stored;
+        As as;
+        double expected;
+        bool logged;
+    } cases[] = {
+        {"float truncates toward zero", 2.9f, As::Int, 2, false},
+        {"negative float truncates toward zero", -2.9f, As::Int, -2, false},
+        {"float just inside int", 2147483520.0f, As::Int, 2147483520.0, false},
+        {"float at INT_MIN", -2147483648.0f, As::Int, kMin, false},
+        {"float at 2^31", 2147483648.0f, As::Int, 0, true},
+        {"float 1e10", 1e10f, As::Int, 0, true},
+        {"float -3e9", -3e9f, As::Int, 0, true},
+        {"largest float", std::numeric_limits<float>::max(), As::Int, 0, true},
+        {"float 1e10 as bool", 1e10f, As::Bool, 1, false},
+        {"float 1e10 as float", 1e10f, As::Float, 1e10f, false},
+        {"int as float", kMin, As::Float, -2147483648.0, false},
+        {"bool as int", true, As::Int, 1, false},
+        {"int as bool", -3, As::Bool, 1, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        kite::KeyValueStore store;
+        std::visit(
+            [&](auto v) {
+                if constexpr (std::is_same_v<decltype(v), bool>) store.setBool("k", v);
+                else if constexpr (std::is_same_v<decltype(v), int>) store.setInt("k", v);
+                else store.setFloat("k", v);
+            },
+            c.stored);
+        kite::TraceRecorder trace;
+        double got = 0;
+        for (int read = 0; read < 2; ++read) {  // every failing read logs once
+            if (c.as == As::Bool) got = store.getBool("k");
+            else if (c.as == As::Int) got = store.getInt("k");
+            else got = store.getFloat("k");
+            EXPECT_EQ(got, c.expected) << "read " << read;
+        }
+        kite::flushRepeatedErrors();  // the second of two identical lines is a count
+        const auto errors = trace.ofKind("error");
+        ASSERT_EQ(errors.size(), c.logged ? 2u : 0u);
+        if (c.logged) {
+            EXPECT_NE(errors[0].str("text").find("\"k\""), std::string::npos);
+        }
+    }
+}
+
+TEST_F(StoreTest, FloatOutsideIntInTheFileReadsAsZeroAsInt) {
+    writeRaw(R"({"openLevelNo": 3e9, "near": -2147483000.5})");
+    kite::KeyValueStore store;
+    ASSERT_TRUE(store.open(path_));
+    kite::TraceRecorder trace;
+    EXPECT_EQ(store.getInt("openLevelNo"), 0);
+    EXPECT_EQ(store.getFloat("openLevelNo"), 3e9f);
+    EXPECT_EQ(store.getInt("near"), -2147483008);  // the float nearest, truncated
+    const auto errors = trace.ofKind("error");
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].str("text").find("openLevelNo"), std::string::npos);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // point-to-texel mapping, the range stack's growth and the refusals.
 #include "utils/SpriteFloodFill.h"
 
+#include "core/log.h"
 #include "core/sprite.h"
 #include "utils_fixture.h"
 
@@ -300,7 +301,12 @@ TEST_F(FloodFillTest, PicturesThatCannotBeFilledAreRefused) {
     EXPECT_EQ(SpriteFloodFill::spriteWithImage(nullptr), nullptr);
     const std::string tooBig = "Picture larger than the 1024 x 768 fill map|initWithImage";
     const std::string notMutable = "Sprite must show a MutableTexture with pixels|initWithImage";
-    EXPECT_EQ(reports(), (std::vector<std::string>{tooBig, tooBig, notMutable, notMutable}));
+    // Each pair of identical reports in a row is one line and a count.
+    EXPECT_EQ(reports(), (std::vector<std::string>{tooBig, notMutable}));
+    kite::flushRepeatedErrors();
+    EXPECT_EQ(trace.ofKind("error").back().str("text").rfind(
+                  "last error repeated 1 more times: assertion failed: Sprite must show", 0),
+              0u);
 }
 
 TEST_F(FloodFillTest, TheLargestPictureFillsToItsFarCorner) {

@@ -87,6 +87,41 @@ TEST_F(BathPlay, SoapShowerAndTowelByTouchesEndInTheSelectionScreenWithCareOpen)
     EXPECT_EQ(selection->activityButton(3)->opacity(), kLockedOpacity);
 }
 
+// The finale writes the bath's completion mark and flushes it at once, whatever the
+// counter held; only a counter of 1 moves.
+TEST_F(BathPlay, TheFinaleStoresLevelDoneAndFlushes) {
+    const struct {
+        int counter;
+        std::vector<std::string> writes;
+    } cases[] = {
+        {1, {"set openLevelNo 2", "set LevelDone_1 1", "flush"}},
+        {5, {"set LevelDone_1 1", "flush"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.counter);
+        TearDown();
+        SetUp();
+        start();
+        kite::KeyValueStore::instance().setInt(kKeyOpenLevelNo, c.counter);
+        soapEverything();
+        showerEverything();
+        towelEverything();
+        trace->clear();
+        seconds(3.1);
+        ASSERT_EQ(played("Chaimes_EF 1.mp3"), 1);
+        std::vector<std::string> writes;
+        for (const kite::TraceEvent& e : events("store")) {
+            std::string write = e.str("op");
+            if (write == "set")
+                write.append(" ").append(e.str("key")).append(" ").append(
+                    std::to_string(e.integer("value")));
+            writes.push_back(write);
+        }
+        EXPECT_EQ(writes, c.writes);
+        EXPECT_TRUE(kite::KeyValueStore::instance().getBool(kKeyLevelDone1));
+    }
+}
+
 TEST_F(BathPlay, FinishingLeavesAnyOtherProgressAlone) {
     start();
     kite::KeyValueStore::instance().setInt(kKeyOpenLevelNo, 5);

@@ -343,6 +343,49 @@ TEST_F(Panel, HomeAndTheBackKeyStopEffectsAndOpenTheSelectionScreen) {
     }
 }
 
+// Two ways out arriving in one frame (before the replacement takes effect): only the
+// first acts, so the selection screen is built once (one full-screen advert, one
+// analytics report) and the second way out plays nothing.
+TEST_F(Panel, OnlyTheFirstWayOutOfAFrameLeaves) {
+    enum Way { BackKey, Home, LevelComplete };
+    const struct {
+        const char* name;
+        Way first, second;
+        int clicks;
+    } cases[] = {
+        {"back key twice", BackKey, BackKey, 0},
+        {"home, then the back key", Home, BackKey, 1},
+        {"back key, then home", BackKey, Home, 0},
+        {"back key, then the finale's end", BackKey, LevelComplete, 0},
+        {"the finale's end, then the back key", LevelComplete, BackKey, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        kite::Director::instance().reset();
+        run();
+        ProbeActivity* a = activity();
+        tapGear();
+        seconds(1.1);
+        // Home acts when the finger lifts: it is already down on the item.
+        const Vec2 home = drawnAt(a->homeItem());
+        touchDown(home.x, home.y);
+        frames(1);
+        trace->clear();
+        for (const Way way : {c.first, c.second}) {
+            if (way == BackKey) kite::Director::instance().input().backKey();
+            if (way == Home) touchUp(home.x, home.y);
+            if (way == LevelComplete) a->Level_Complete();
+        }
+        EXPECT_TRUE(a->isLeaving());
+        frames(1);
+        EXPECT_EQ(sceneName(), "Level_Screen");
+        EXPECT_EQ(count("host", "call", "ShowFullScreenAd"), 1);
+        EXPECT_EQ(count("host", "arg", "Tindlewick_Level_Screen"), 1);
+        EXPECT_EQ(count("sound", "op", "stopall"), 1);
+        EXPECT_EQ(clicks(), c.clicks);
+    }
+}
+
 TEST_F(Panel, DressUpVariantEndsTheHomePulseAndClicksTwiceOnClosing) {
     ProbeActivity::next.homePulses = true;
     run();

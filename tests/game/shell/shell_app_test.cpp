@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <limits>
 
 #include "audio/audio.h"
 #include "core/services.h"
@@ -173,8 +174,10 @@ TEST_F(Progress, EachActivityAdvancesOnlyFromItsOwnNumber) {
             SCOPED_TRACE(testing::Message() << "activity " << activity << ", stored " << stored);
             store().setInt(kKeyOpenLevelNo, stored);
             const bool moved = advanceProgress(activity);
-            EXPECT_EQ(moved, stored == activity);
-            EXPECT_EQ(store().getInt(kKeyOpenLevelNo), stored == activity ? next : stored);
+            // A counter of 0 reads as 1: the bath moves it on.
+            const bool from = std::max(stored, 1) == activity;
+            EXPECT_EQ(moved, from);
+            EXPECT_EQ(store().getInt(kKeyOpenLevelNo), from ? next : stored);
         }
     }
 }
@@ -186,6 +189,33 @@ TEST_F(Progress, ReplayingAndUnknownActivitiesLeaveTheCounter) {
     EXPECT_EQ(store().getInt(kKeyOpenLevelNo), 2);
     for (int activity : {0, 9, -1}) EXPECT_FALSE(advanceProgress(activity)) << activity;
     EXPECT_EQ(store().getInt(kKeyOpenLevelNo), 2);
+}
+
+// A counter below 1, or one of another type, reads as 1: the bath is open and its
+// completion opens the care activity; no other activity moves it.
+TEST_F(Progress, ACounterBelowOneReadsAsOne) {
+    const struct {
+        const char* name;
+        void (*store)();
+    } cases[] = {
+        {"int 0", [] { store().setInt(kKeyOpenLevelNo, 0); }},
+        {"int -3", [] { store().setInt(kKeyOpenLevelNo, -3); }},
+        {"int min", [] { store().setInt(kKeyOpenLevelNo, std::numeric_limits<int>::min()); }},
+        {"bool false", [] { store().setBool(kKeyOpenLevelNo, false); }},
+        {"float 0.5", [] { store().setFloat(kKeyOpenLevelNo, 0.5f); }},
+        {"float 1e10", [] { store().setFloat(kKeyOpenLevelNo, 1e10f); }},
+        {"float -1e10", [] { store().setFloat(kKeyOpenLevelNo, -1e10f); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.store();
+        EXPECT_EQ(readOpenLevelNo(), 1);
+        for (int activity = 2; activity <= 8; ++activity)
+            EXPECT_FALSE(advanceProgress(activity)) << activity;
+        EXPECT_TRUE(advanceProgress(1));
+        EXPECT_EQ(store().getInt(kKeyOpenLevelNo), 2);
+        EXPECT_EQ(readOpenLevelNo(), 2);
+    }
 }
 
 TEST(Registry, MenuScreensAreRegisteredAndMakeNamedScenes) {

@@ -110,6 +110,35 @@ TEST_F(Selection, LocksFollowTheStoredProgressAndIgnoreTaps) {
     }
 }
 
+// A counter below 1 or of another type (with the first start done) still opens the
+// bath, and only the bath.
+TEST_F(Selection, ACounterBelowOneOpensTheBath) {
+    REQUIRE_ASSETS();
+    const struct {
+        const char* name;
+        void (*store)(kite::KeyValueStore&);
+    } cases[] = {
+        {"int 0", [](kite::KeyValueStore& s) { s.setInt(kKeyOpenLevelNo, 0); }},
+        {"int -3", [](kite::KeyValueStore& s) { s.setInt(kKeyOpenLevelNo, -3); }},
+        {"bool false", [](kite::KeyValueStore& s) { s.setBool(kKeyOpenLevelNo, false); }},
+        {"float 1e10", [](kite::KeyValueStore& s) { s.setFloat(kKeyOpenLevelNo, 1e10f); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        kite::KeyValueStore& store = kite::KeyValueStore::instance();
+        store.setBool(kKeyIsOpenLevelNoSet, true);
+        c.store(store);
+        show("Level_Screen");
+        seconds(2.2);
+        for (int n = 1; n <= 8; ++n)
+            EXPECT_EQ(level()->activityButton(n)->opacity(), n == 1 ? 255 : kLockedOpacity) << n;
+        tap(centre(*level()->activityButton(1)));
+        EXPECT_EQ(level()->selectedActivity(), 1);
+    }
+}
+
 TEST_F(Selection, TapsInTheFirstHalfSecondHitNothing) {
     REQUIRE_ASSETS();
     open(10);
@@ -248,6 +277,53 @@ TEST_F(Selection, BackKeyStopsEffectsAndBackButtonDoesNot) {
         EXPECT_EQ(count("sound", "op", "stopall"), c.key ? 1 : 0);
         EXPECT_EQ(played("Other button.mp3"), c.key ? 0 : 1);
     }
+}
+
+// Two ways back in one frame (before the replacement takes effect): only the first
+// acts, so the title screen is built once and the second plays nothing.
+TEST_F(Selection, OnlyTheFirstWayBackOfAFrameLeaves) {
+    REQUIRE_ASSETS();
+    enum Way { BackKey, BackButton };
+    const struct {
+        const char* name;
+        Way first, second;
+        int stopAlls, clicks;
+    } cases[] = {
+        {"back key twice", BackKey, BackKey, 1, 0},
+        {"back key, then the back button", BackKey, BackButton, 1, 0},
+        {"back button, then the back key", BackButton, BackKey, 0, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        openSettled(1);
+        const kite::Vec2 button = centre(*level()->backButton());
+        for (const Way way : {c.first, c.second}) {
+            if (way == BackKey) kite::Director::instance().input().backKey();
+            if (way == BackButton) touchDown(button.x, button.y);
+        }
+        EXPECT_TRUE(level()->isLeaving());
+        frames(1);
+        EXPECT_EQ(sceneName(), "Main_Screen");
+        EXPECT_EQ(count("host", "arg", "Tindlewick_Main_Screen"), 1) << "one title screen";
+        EXPECT_EQ(count("sound", "op", "stopall"), c.stopAlls);
+        EXPECT_EQ(played("Other button.mp3"), c.clicks);
+    }
+}
+
+// The chosen activity opens 1 s after the tap unless the screen has left by then.
+TEST_F(Selection, ABackKeyBeforeTheActivityOpensWins) {
+    REQUIRE_ASSETS();
+    openSettled(1);
+    tap(centre(*level()->activityButton(1)));
+    kite::Director::instance().input().backKey();
+    level()->openActivity();  // as if its timer fell in the same frame
+    frames(1);
+    EXPECT_EQ(sceneName(), "Main_Screen");
+    EXPECT_EQ(count("host", "call", "ZeltPromotion_HideMoreButton"), 0);
+    for (const std::string& line : logLines())
+        EXPECT_EQ(line.find("not available"), std::string::npos) << line;
 }
 
 TEST_F(Selection, CloudsDriftAsOnTheTitle) {

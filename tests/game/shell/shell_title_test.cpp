@@ -359,8 +359,10 @@ TEST_F(Title, CloudsStartOffTheLeftEdgeAndDriftRight) {
         const float s = cloud->scaleX();
         EXPECT_TRUE(s == 1.0f || s == 0.8f) << s;
     }
+    const kite::RefPtr<kite::Node> first(big.front());  // kept to look at after removal
     seconds(20.0);
-    EXPECT_FLOAT_EQ(big.front()->position().x, 1500.0f) << "stays where its move ended";
+    EXPECT_FLOAT_EQ(first->position().x, 1500.0f);
+    EXPECT_EQ(first->parent(), nullptr) << "removed where its move ended";
 }
 
 TEST_F(Title, EachCloudTakesHeightScaleAndTimeFromThreeFreshDraws) {
@@ -371,7 +373,7 @@ TEST_F(Title, EachCloudTakesHeightScaleAndTimeFromThreeFreshDraws) {
         kite::random().seed(seed);
         kite::Random replay(seed);
         struct Cloud {
-            kite::Node* node;
+            kite::RefPtr<kite::Node> node;  // kept to look at after removal
             float y, scale, seconds;
         };
         // Big, big, small, as the build spawns them: height, scale, drift time.
@@ -398,10 +400,58 @@ TEST_F(Title, EachCloudTakesHeightScaleAndTimeFromThreeFreshDraws) {
                 if (t < c.seconds - 0.1 || t > c.seconds + 0.1) {
                     ASSERT_EQ(arrived, t > c.seconds) << t;
                 }
+                ASSERT_EQ(c.node->parent() == nullptr, arrived) << "removed when it arrives, " << t;
                 ASSERT_FLOAT_EQ(c.node->position().y, c.y);
             }
         }
     }
+}
+
+// Nodes in the tree under `node`, itself included.
+size_t nodesUnder(const kite::Node& node) {
+    size_t n = 1;
+    for (const kite::Node* child : node.children()) n += nodesUnder(*child);
+    return n;
+}
+
+// Both menu screens spawn clouds for as long as they run; a cloud that crossed the sky
+// is removed, so an hour leaves the scene as large as a minute did. Each spawner adds
+// one cloud every 2.5 s that lives at most 20 s: nine of a kind at the most.
+TEST_F(Title, AnHourOfCloudsLeavesTheNodeCountBounded) {
+    for (const char* name : {"Main_Screen", "Level_Screen"}) {
+        SCOPED_TRACE(name);
+        TearDown();
+        SetUp();
+        kite::KeyValueStore::instance().setInt(kKeyOpenLevelNo, 1);
+        show(name);
+        size_t others = 0;  // nodes that are not clouds, after the first minute
+        for (int minute = 1; minute <= 60; ++minute) {
+            seconds(60);
+            const size_t big = pictures("cloud.png").size();
+            const size_t small = pictures("cloude2.png").size();
+            ASSERT_LE(big, 9u) << "minute " << minute;
+            ASSERT_LE(small, 9u) << "minute " << minute;
+            ASSERT_GE(big + small, 10u) << "the spawners go on, minute " << minute;
+            const size_t all = nodesUnder(*kite::Director::instance().runningScene());
+            if (minute == 1) others = all - big - small;
+            ASSERT_EQ(all - big - small, others) << "minute " << minute;
+        }
+    }
+}
+
+// Once the title has left for the selection screen, a second switch in the same frame
+// and the back key do nothing: one selection screen, nothing handed to the host.
+TEST_F(Title, OnceLeavingItOpensOneSelectionAndIgnoresTheBackKey) {
+    showSettled();
+    title()->openSelection();
+    title()->openSelection();
+    kite::Director::instance().input().backKey();
+    EXPECT_TRUE(title()->isLeaving());
+    frames(1);
+    EXPECT_EQ(sceneName(), "Level_Screen");
+    EXPECT_EQ(count("host", "call", "ShowFullScreenAd"), 1);
+    EXPECT_EQ(count("host", "call", "BackKey"), 0);
+    EXPECT_EQ(count("log", "text", "Open Web View......"), 0);
 }
 
 TEST_F(Title, BackKeyHandsOverToTheHost) {
