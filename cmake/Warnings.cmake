@@ -5,6 +5,9 @@ function(kite_warnings target)
 endfunction()
 
 # Adds a GoogleTest executable with a CTest label: kite_test(NAME LABEL src... LIBS lib...)
+# Parameterized cases are named by their suite's name generator alone: CTest names do
+# not carry the printed parameter (a struct prints as its bytes, pointers included,
+# which change from run to run).
 function(kite_test name label)
   cmake_parse_arguments(T "" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
@@ -12,5 +15,5 @@ function(kite_test name label)
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main)
   target_compile_definitions(${name} PRIVATE TW_ASSET_DIR="${TW_ASSET_DIR}"
     TW_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
-  gtest_discover_tests(${name} PROPERTIES LABELS ${label} DISCOVERY_TIMEOUT 60)
+  gtest_discover_tests(${name} NO_PRETTY_VALUES PROPERTIES LABELS ${label} DISCOVERY_TIMEOUT 60)
 endfunction()

@@ -148,6 +148,7 @@ TEST_F(Program, BadCommandLinesAndScriptsStopBeforeRunning) {
         {{"--headless"}, "host ScaleMyView\n", "line 1: host ScaleMyView needs TEXT"},
         {{"--monkey", "5"}, "", "--monkey works only with --headless"},
         {{"--headless", "--scene", ""}, "", "--scene: needs a screen name"},
+        {{"--headless", "--script", "/dev/zero"}, "", "line 1 is longer than 4096 characters"},
         {{"--headless", "--monkey", "9223372036854775807"}, "", "--monkey: \"9223372036854775807\" is not"},
         {{"--headless", "--monkey", "10000001"}, "", "from 0 to 1e7"},
         {{"--headless", "--store", path("trace.jsonl")}, "", "--store and --trace name the same file"},
@@ -253,6 +254,12 @@ TEST_F(Program, LongRunShowsProgressOnlyOnATerminal) {
     const Result quiet = run({"--headless", "--seconds", "20000", "--trace", "/dev/null"});
     EXPECT_EQ(quiet.status, 0);
     EXPECT_EQ(quiet.err, "");
+}
+
+TEST_F(Program, FailedRecordingIsAFailure) {
+    const Result r = run({"--headless", "--monkey", "50", "--record", "/dev/full"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("writing the recording /dev/full failed"), std::string::npos) << r.err;
 }
 
 TEST_F(Program, SameSeedSameTraceOtherSeedAnother) {
