@@ -26,60 +26,27 @@
 #include "particles/particle_system.h"
 #include "skeleton/rig.h"
 
+#include "asset_files.h"
+
 namespace {
 
 namespace fs = std::filesystem;
 using nlohmann::json;
 
-struct Entry {
-    std::string name, kind, cls;
-};
-
-std::vector<Entry> manifest() {
-    std::ifstream in(std::string(TW_SOURCE_DIR) + "/assets/manifest.tsv");
-    std::vector<Entry> out;
-    std::string line;
-    while (std::getline(in, line)) {
-        if (line.empty() || line[0] == '#') continue;
-        std::istringstream row(line);
-        Entry e;
-        std::getline(row, e.name, '\t');
-        std::getline(row, e.kind, '\t');
-        std::getline(row, e.cls, '\t');
-        out.push_back(e);
-    }
-    return out;
-}
+using asset_files::asset;
+using asset_files::Entry;
+using asset_files::manifest;
+using asset_files::Problems;
 
 json sourceJson(const std::string& rel) {
     std::ifstream in(std::string(TW_SOURCE_DIR) + "/assets/" + rel);
     return json::parse(in);
 }
 
-std::string asset(const std::string& name) {
-    return std::string(TW_ASSET_DIR) + "/" + name;
-}
-
 class Assets : public ::testing::Test {
   protected:
     void SetUp() override { kite::TextureCache::instance().setAssetRoot(TW_ASSET_DIR); }
-    static std::vector<Entry> of(const std::string& kind) {
-        std::vector<Entry> out;
-        for (const auto& e : manifest())
-            if (e.kind == kind) out.push_back(e);
-        return out;
-    }
-};
-
-// Collects failures so one run lists every bad file, not only the first.
-struct Problems {
-    std::vector<std::string> list;
-    void add(const std::string& s) { list.push_back(s); }
-    std::string text() const {
-        std::string t;
-        for (size_t i = 0; i < list.size() && i < 40; ++i) t += "\n  " + list[i];
-        return t;
-    }
+    static std::vector<Entry> of(const std::string& kind) { return asset_files::manifestOf(kind); }
 };
 
 TEST_F(Assets, ManifestListsEveryKindOnceWithPatternsExpanded) {

@@ -1,29 +1,35 @@
 """Sounds: spoken prompts (espeak-ng), synthesized effects, loops and the menu tune.
 
 assets/sounds.tsv names the recipe of every sound. All audio is made at 44.1 kHz
-mono in numpy, levelled to -16 LUFS (integrated loudness, measured here),
-soft-limited below full scale, and encoded with the ffmpeg
-command-line tool: MP3 (LAME) or, for names ending in .m4a, AAC in MP4, both in
-bit-exact mode with no tags so equal input gives equal files.
+mono in numpy. Speech is espeak-ng at about 110 words a minute with a wide pitch
+range, brought up from its 22.05 kHz by band-limited interpolation; a prompt that a
+scene stops after a fixed time is spoken just fast enough to end before it.
+
+The mix: every sound is levelled to the loudness of its kind (LOUDNESS: speech -16
+LUFS, the baby's voice -20, the tune -18, effects -24, integrated loudness measured
+here as BS.1770 meters do), held under a -1 dBFS true peak by a look-ahead limiter on
+the 4x oversampled waveform, and encoded with the ffmpeg command-line tool: MP3
+(LAME) or, for names ending in .m4a, AAC in MP4, both in bit-exact mode with no tags
+so equal input gives equal files. The encoded file is decoded and measured again, and
+levelled anew if the coder moved its loudness or peaks.
 
 Loops are built periodic (circular noise, FFT filtering, note tails wrapped to
 the start), so their last sample runs on into their first.
 
 Depends on: numpy, espeak-ng, ffmpeg; registry.py.
 """
+import io
 import math
 import os
 import subprocess
-import tempfile
 import wave
+from xml.sax.saxutils import escape
 
 import numpy as np
 
 from registry import job, src
 
 SR = 44100
-TARGET_LUFS = -16.0
-PEAK = 0.89         # about -1 dBFS
 
 
 # ---------------------------------------------------------------------------
@@ -398,82 +404,182 @@ LOOPING = {'chimeloop', 'showerloop', 'cryloop', 'snoreloop', 'munchloop', 'gigg
 # ---------------------------------------------------------------------------
 # speech
 
-def speech(text):
-    with tempfile.TemporaryDirectory() as d:
-        path = os.path.join(d, 's.wav')
-        subprocess.run(['espeak-ng', '-v', 'en-us', '-s', '140', '-p', '68', '-w', path, text], check=True,
-                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        with wave.open(path) as w:
-            rate = w.getframerate()
-            y = np.frombuffer(w.readframes(w.getnframes()), dtype='<i2').astype(float) / 32768
-    # resample to SR (linear is fine for speech at this rate ratio), then trim silence
-    n = int(len(y) * SR / rate)
-    y = np.interp(np.arange(n) * rate / SR, np.arange(len(y)), y)
+SPEECH_RATES = range(96, 181, 8)   # espeak-ng words a minute, slowest first
+SPEECH_PITCH = 75                  # espeak-ng's scale 0..99 (its default is 50)
+SPEECH_RANGE = 100                 # pitch range, the most espeak-ng gives (twice its default)
+FIT_MARGIN = 0.1                   # s kept free of a clip's time limit (coder padding)
+
+
+def speak(text, rate):
+    """The words in espeak-ng's voice at `rate` words a minute, commas giving pauses
+    between phrases; brought from its 22.05 kHz to SR by band-limited interpolation
+    (a linear one would leave images above 11 kHz); silence trimmed at both ends."""
+    ssml = '<speak><prosody range="%d">%s</prosody></speak>' % (SPEECH_RANGE, escape(text))
+    wav = subprocess.run(['espeak-ng', '-m', '-v', 'en-us', '-s', str(rate), '-p', str(SPEECH_PITCH),
+                          '--stdout', ssml], check=True, capture_output=True).stdout
+    with wave.open(io.BytesIO(wav)) as w:  # the header's sizes are placeholders: read to the end
+        k, rest = divmod(SR, w.getframerate())
+        y = np.frombuffer(w.readframes(w.getnframes()), dtype='<i2') / 32768
+    if rest:
+        raise ValueError('espeak-ng speaks at %d Hz, not a divisor of %d' % (SR // k, SR))
+    y = oversampled(y, False, k)
     a = np.abs(y)
-    thr = 0.02 * a.max()
-    idx = np.nonzero(a > thr)[0]
+    idx = np.nonzero(a > 0.02 * a.max())[0]
     pad = int(0.03 * SR)
     y = y[max(0, idx[0] - pad):idx[-1] + pad]
     return y * env(len(y), 0.005, 0.02)
 
 
+def speech(text, fit):
+    """`text` spoken at the slowest rate whose clip lasts at most `fit` seconds (None:
+    no limit), for the prompts a scene stops after a fixed time."""
+    for rate in SPEECH_RATES:
+        y = speak(text, rate)
+        if fit is None or len(y) / SR <= fit - FIT_MARGIN:
+            return y
+    raise ValueError('"%s" lasts %.2f s even at %d words a minute, over its %.2f s' % (text, len(y) / SR, rate, fit))
+
+
 # ---------------------------------------------------------------------------
-# level, encode
+# measure, level, encode
+
+# Loudness of each kind of sound, integrated (BS.1770, LUFS): prompts and praise on top,
+# the baby's own voice below them, the effects 8 dB under speech so that a tap or a
+# sparkle never covers a word. The tune plays at the game's music volume of 0.5 (-6 dB),
+# so in play it sits 8 dB under speech too.
+LOUDNESS = {'speech': -16.0, 'baby': -20.0, 'tune': -18.0, 'effect': -24.0}
+BABY_VOICE = {'babyvoice', 'cryloop', 'giggleloop', 'giggleclap'}
+# The garden and the toy room start the sparkle twice in one frame (+6 dB) under their
+# praise, so it sits lower than the other effects.
+LOUDNESS_OFFSET = {'sparkle': -1.0}
+TRUE_PEAK_DB = -1.0     # no file peaks above this, measured 4x oversampled after decoding
+LEVEL_TOLERANCE = 0.2   # LU between a file's loudness and its aim
+
+
+def _carry_biquad(b, a, rate_from, rate_to):
+    """A biquad made for `rate_from` carried to `rate_to` through its analog prototype
+    (undo the bilinear transform at one rate, redo it at the other)."""
+    r = rate_to / rate_from
+
+    def carry(c):
+        p = (c[0] + c[1] + c[2], 2 * (c[0] - c[2]) * r, (c[0] - c[1] + c[2]) * r * r)
+        return (p[0] + p[1] + p[2], 2 * (p[0] - p[2]), p[0] - p[1] + p[2])
+    b2, a2 = carry(b), carry(a)
+    return [x / a2[0] for x in b2], [x / a2[0] for x in a2]
+
+
+# The loudness weighting at 48 kHz (a high shelf near 1.7 kHz, a 38 Hz high-pass).
+K_SHELF_48K = ((1.53512485958697, -2.69169618940638, 1.19839281085285), (1.0, -1.69065929318241, 0.73248077421585))
+K_HIGHPASS_48K = ((1.0, -2.0, 1.0), (1.0, -1.99004745483398, 0.99007225036621))
+K_FILTERS = [_carry_biquad(b, a, 48000, SR) for b, a in (K_SHELF_48K, K_HIGHPASS_48K)]
+
+
+def fast_len(n):
+    """The smallest length >= n whose only prime factors are 2, 3 and 5 (a fast FFT)."""
+    best = 1 << (n - 1).bit_length()
+    p5 = 1
+    while p5 < best:
+        p35 = p5
+        while p35 < best:
+            m = p35 << max(0, (n - 1) // p35).bit_length()  # p35 * 2^k >= n
+            best = min(best, m)
+            p35 *= 3
+        p5 *= 5
+    return best
+
 
 def k_weighted(y):
-    """The loudness weighting (high shelf and low cut), applied by FFT."""
-    n = len(y)
-    f = np.fft.rfftfreq(n, 1 / SR)
-    z = np.exp(-2j * np.pi * f / 48000)
-
-    def biquad(b, a):
-        return (b[0] + b[1] * z + b[2] * z * z) / (a[0] + a[1] * z + a[2] * z * z)
-    h = biquad((1.53512485958697, -2.69169618940638, 1.19839281085285), (1, -1.69065929318241, 0.73248077421585)) * \
-        biquad((1.0, -2.0, 1.0), (1, -1.99004745483398, 0.99007225036621))
-    return np.fft.irfft(np.fft.rfft(y) * h, n)
+    """`y` through the loudness weighting, by FFT over a zero tail long enough that
+    nothing wraps round."""
+    n = fast_len(len(y) + SR // 2)
+    z = np.exp(-2j * np.pi * np.fft.rfftfreq(n))
+    h = np.ones(len(z), complex)
+    for b, a in K_FILTERS:
+        h *= (b[0] + b[1] * z + b[2] * z * z) / (a[0] + a[1] * z + a[2] * z * z)
+    return np.fft.irfft(np.fft.rfft(y, n) * h, n)[:len(y)]
 
 
 def lufs(y):
-    """Integrated loudness: 400 ms blocks, 75 % overlap, absolute and relative gates;
-    a sound shorter than one block is measured as a whole."""
-    zw = k_weighted(y)
+    """Integrated loudness as loudness meters read a file: 400 ms blocks every 100 ms,
+    the absolute (-70) and relative (-10) gates. A sound shorter than one block is
+    measured as one block, padded with silence (what a meter's momentary reading shows)."""
     blk, hop = int(0.4 * SR), int(0.1 * SR)
-    if len(zw) < blk:
-        ms = [np.mean(zw * zw)]
-    else:
-        ms = [np.mean(zw[i:i + blk] ** 2) for i in range(0, len(zw) - blk + 1, hop)]
-    ms = np.array(ms)
-    lk = -0.691 + 10 * np.log10(np.maximum(ms, 1e-12))
-    ms = ms[lk > -70]
+    zw = k_weighted(np.pad(y, (0, max(0, blk - len(y)))))
+    c = np.concatenate(([0.0], np.cumsum(zw * zw)))
+    starts = np.arange(0, len(zw) - blk + 1, hop)
+    ms = (c[starts + blk] - c[starts]) / blk
+    ms = ms[-0.691 + 10 * np.log10(np.maximum(ms, 1e-20)) > -70]
     if not len(ms):
         return -70.0
     rel = -0.691 + 10 * math.log10(np.mean(ms)) - 10
-    ms2 = ms[(-0.691 + 10 * np.log10(ms)) > rel]
-    return -0.691 + 10 * math.log10(np.mean(ms2 if len(ms2) else ms))
+    return -0.691 + 10 * math.log10(np.mean(ms[-0.691 + 10 * np.log10(ms) > rel]))
 
 
-def limit(y):
-    """Soft-limits only what rises above 80 % of the ceiling, so nothing clips."""
-    k = PEAK * 0.8
-    over = np.abs(y) > k
-    if over.any():
-        s = np.sign(y[over]); m = np.abs(y[over])
-        y[over] = s * (k + (PEAK - k) * np.tanh((m - k) / (PEAK - k)))
-    return np.clip(y, -PEAK, PEAK)
+def oversampled(y, loop, k=4):
+    """`y` at k times the rate, band-limited (FFT interpolation). A loop is treated as
+    circular; a one-shot gets silence around it so its ends do not meet."""
+    pad = 0 if loop else 1024
+    x = np.pad(y, (pad, (fast_len(len(y) + 2 * pad) - len(y) - pad) if pad else len(y) % 2))
+    n = len(x)
+    X = np.fft.rfft(x)
+    X[-1] *= 0.5  # the Nyquist bin becomes an ordinary one, shared by +f and -f
+    up = np.fft.irfft(X, k * n) * k
+    return up[k * pad:k * (pad + len(y))]
 
 
-def level(y, loop):
-    if np.abs(y).max() == 0:
+def true_peak_db(y, loop=False):
+    return 20 * math.log10(max(np.abs(oversampled(y, loop)).max(), 1e-9))
+
+
+def running_min(x, w):
+    """Minimum over each window of 2w + 1 samples of `x` (len(x) - 2w results), in
+    linear time: prefix and suffix minima of fixed blocks."""
+    k = 2 * w + 1
+    n = len(x)
+    m = -(-n // k) * k
+    blocks = np.pad(x, (0, m - n), constant_values=np.inf).reshape(-1, k)
+    pre = np.minimum.accumulate(blocks, axis=1).ravel()
+    suf = np.minimum.accumulate(blocks[:, ::-1], axis=1)[:, ::-1].ravel()
+    return np.minimum(suf[:n - k + 1], pre[k - 1:n])
+
+
+def limit(y, ceiling_db, loop):
+    """Turns the gain down only around the places where the oversampled waveform would
+    pass the ceiling; the gain moves over 3 ms either side (a look-ahead limiter), so
+    the waveform keeps its shape instead of being clipped."""
+    c = 10 ** (ceiling_db / 20)
+    if np.abs(y).max() < c / 2:  # peaks between samples stay well within 6 dB of the samples'
+        return y
+    peak = np.abs(oversampled(y, loop)).reshape(-1, 4).max(axis=1)
+    need = np.minimum(1.0, c / np.maximum(peak, 1e-9))
+    if need.min() >= 1.0:
+        return y
+    w = int(0.003 * SR)
+    mode = 'wrap' if loop else 'edge'
+    g = running_min(np.pad(need, w, mode=mode), w)
+    s = np.concatenate(([0.0], np.cumsum(np.pad(g, w, mode=mode))))
+    return y * (s[2 * w + 1:] - s[:-2 * w - 1]) / (2 * w + 1)  # moving average over the same span
+
+
+def level(y, aim, ceiling_db, loop):
+    if not np.any(y):
         return y
     for _ in range(3):  # limiting lowers the loudness a little; settle in a few passes
-        y = limit(y * 10 ** ((TARGET_LUFS - lufs(y)) / 20))
+        y = limit(y * 10 ** ((aim - lufs(y)) / 20), ceiling_db, loop)
     if not loop:
         y = y * env(len(y), 0.002, 0.01)
     return y
 
 
+def ffmpeg_pcm(input_args, data=None):
+    """What ffmpeg reads with `input_args`, as mono float samples at SR."""
+    raw = subprocess.run(['ffmpeg', '-v', 'error'] + input_args + ['-f', 'f64le', '-ac', '1', '-ar', str(SR), '-'],
+                         input=data, check=True, capture_output=True).stdout
+    return np.frombuffer(raw, dtype='<f8').copy()
+
+
 def encode(y, path):
-    pcm = (y * 32767).astype('<i2').tobytes()
+    pcm = (np.clip(y, -1, 1) * 32767).astype('<i2').tobytes()
     tmp = path + '.tmp' + os.path.splitext(path)[1]
     # .m4a: AAC in an MP4 file branded "M4A " (the ipod muxer), as audio players expect
     codec = ['-c:a', 'aac', '-b:a', '96k', '-f', 'ipod'] if path.endswith('.m4a') else \
@@ -481,18 +587,45 @@ def encode(y, path):
     subprocess.run(['ffmpeg', '-v', 'error', '-y', '-f', 's16le', '-ar', str(SR), '-ac', '1', '-i', '-',
                     '-map_metadata', '-1', '-fflags', '+bitexact', '-flags:a', '+bitexact'] + codec + [tmp],
                    input=pcm, check=True)
-    os.replace(tmp, path)
+    return tmp
+
+
+def master(y, path, target, loop):
+    """Levels `y` to `target` LUFS under the true-peak ceiling and encodes it to `path`;
+    then measures the encoded file itself and corrects what the lossy coder moved
+    (peaks rise by up to a dB or so on sharp sounds)."""
+    aim, ceiling = target, TRUE_PEAK_DB - 0.5
+    for _ in range(4):
+        tmp = encode(level(y, aim, ceiling, loop), path)
+        got = ffmpeg_pcm(['-i', tmp])
+        loud, peak = lufs(got), true_peak_db(got)
+        if peak <= TRUE_PEAK_DB - 0.1 and abs(loud - target) <= LEVEL_TOLERANCE:
+            os.replace(tmp, path)
+            return
+        aim += target - loud
+        ceiling -= max(0.0, peak - (TRUE_PEAK_DB - 0.1)) + 0.1
+    os.remove(tmp)
+    raise RuntimeError('%s: %.1f LUFS (aim %.1f), true peak %.1f dBFS after four tries' %
+                       (os.path.basename(path), loud, target, peak))
+
+
+def kind_of(recipe):
+    if recipe == 'speech':
+        return 'speech'
+    if recipe in BABY_VOICE:
+        return 'baby'
+    return 'tune' if recipe == 'tune' else 'effect'
 
 
 def make_sound(out, args):
     rng = np.random.default_rng(_seed(args['name']))
-    if args['recipe'] == 'speech':
-        y = speech(args['arg'])
-        loop = False
+    recipe = args['recipe']
+    if recipe == 'speech':
+        y = speech(args['arg'], args['fit'])
     else:
-        y = EFFECTS[args['recipe']](args['arg'], rng)
-        loop = args['recipe'] in LOOPING
-    encode(level(np.asarray(y, dtype=float), loop), os.path.join(out, args['name']))
+        y = EFFECTS[recipe](args['arg'], rng)
+    target = LOUDNESS[kind_of(recipe)] + LOUDNESS_OFFSET.get(recipe, 0.0)
+    master(np.asarray(y, dtype=float), os.path.join(out, args['name']), target, recipe in LOOPING)
 
 
 def _seed(name):
@@ -503,15 +636,16 @@ def _seed(name):
 
 
 def recipes():
+    """(name, recipe, argument, time limit in seconds or None) for every row of sounds.tsv."""
     rows = []
     for line in open(src('sounds.tsv'), encoding='utf-8'):
         if line.startswith('#') or not line.strip():
             continue
-        name, recipe, arg = (line.rstrip('\n').split('\t') + [''])[:3]
-        rows.append((name, recipe, arg))
+        name, recipe, arg, fit = (line.rstrip('\n').split('\t') + ['', ''])[:4]
+        rows.append((name, recipe, arg, float(fit) if fit else None))
     return rows
 
 
-for _name, _recipe, _arg in recipes():
-    job(_name, [_name], make_sound, {'name': _name, 'recipe': _recipe, 'arg': _arg},
+for _name, _recipe, _arg, _fit in recipes():
+    job(_name, [_name], make_sound, {'name': _name, 'recipe': _recipe, 'arg': _arg, 'fit': _fit},
         sources=[src('sounds.tsv')] if _recipe == 'speech' else [], cost=4 if _recipe == 'tune' else 2)
