@@ -376,24 +376,130 @@ def fx_snoreloop(arg, rng):
     return buzz * inhale + 0.5 * breath * exhale + 0.15 * breath * inhale
 
 
-def fx_tune(arg, rng):
-    """A soft, slow looping tune: 12 bars at 96 beats a minute, exactly 30 s."""
-    beat = 60 / 96
-    T = 48 * beat
-    melody = [67, 64, 65, 67, 72, 71, 69, 67, 65, 64, 62, 64, 67, 64, 65, 67, 69, 71, 72, 74,
-              72, 69, 67, 65, 64, 65, 67, 69, 67, 65, 64, 62, 60, 62, 64, 65, 67, 69, 71, 72,
-              71, 69, 67, 65, 64, 62, 60, 60]
-    chords = [[48, 55, 64], [53, 60, 65], [55, 62, 67], [48, 55, 64]] * 3
-    mf = lambda m: 440 * 2 ** ((m - 69) / 12)  # noqa: E731
+# The menu tune: 12 bars of 4/4 at 96 beats a minute (exactly 30 s), C major, in three
+# phrases: the theme, the theme again with a new ending, and a middle part whose last
+# bar (G7) leads back to the first. Melody notes are (MIDI note or None for a rest,
+# beats); each bar holds four beats.
+TUNE_BPM = 96
+MELODY = [
+    [(64, 1), (67, .5), (64, .5), (72, 1.5), (None, .5)],
+    [(71, .5), (69, .5), (64, 1), (69, 1.5), (None, .5)],
+    [(69, .75), (67, .25), (65, .5), (69, .5), (72, 1), (69, 1)],
+    [(67, 2), (62, .5), (64, .5), (65, .5), (62, .5)],
+    [(64, 1), (67, .5), (64, .5), (72, 1), (74, .5), (72, .5)],
+    [(71, .5), (69, .5), (64, .5), (69, .5), (72, 2)],
+    [(74, 1), (72, .5), (69, .5), (71, .5), (69, .5), (67, 1)],
+    [(72, 3), (None, 1)],
+    [(69, .5), (69, .5), (72, .5), (69, .5), (67, 1), (65, 1)],
+    [(64, .5), (67, .5), (72, .5), (76, .5), (74, 1.5), (None, .5)],
+    [(74, .75), (72, .25), (69, .5), (65, .5), (69, 1), (74, 1)],
+    [(71, 1), (67, .5), (69, .5), (71, .5), (74, .5), (67, 1)],
+]
+# Each bar's chords (two chords share a bar half and half), and how the keyboard plays
+# them in each phrase: short chords on beats 2 and 4, broken chords in eighths, then
+# held chords that swell.
+HARMONY = [['C'], ['Am'], ['F'], ['G'], ['C'], ['Am'], ['Dm', 'G'], ['C'], ['F'], ['C'], ['Dm'], ['G7']]
+STYLE = ['offbeat'] * 4 + ['broken'] * 4 + ['held'] * 4
+CHORDS = {'C': (36, [60, 64, 67]), 'Am': (45, [57, 60, 64]), 'F': (41, [57, 60, 65]),
+          'G': (43, [55, 59, 62]), 'Dm': (38, [57, 62, 65]), 'G7': (43, [55, 59, 65])}
+# Bass notes per chord span: (beat, interval above the root, beats), by style.
+BASS = {'offbeat': [(0, 0, 1.5), (1.5, 7, 1), (3, 0, 1)], 'broken': [(0, 0, 2), (2, 7, 1.5), (3.5, 12, .5)],
+        'held': [(0, 0, 3), (3, 7, 1)], 'half': [(0, 0, 1.5), (1.5, 7, .5)]}
+
+
+def midi_hz(m):
+    return 440 * 2 ** ((m - 69) / 12)
+
+
+def soft_note(freq, dur, harm, tau, attack=0.012, release=0.15, detune=0.0):
+    """A warm keyboard-like note: a few harmonics, each fading faster than the one
+    below it, a soft attack, and a short release after `dur`."""
+    n = int((dur + release) * SR)
+    t = np.arange(n) / SR
+    y = np.zeros(n)
+    for k, a in enumerate(harm, 1):
+        f = k * freq * (1 + detune)
+        if f < SR / 2.5:
+            y += a * np.sin(2 * np.pi * f * t) * np.exp(-t * k ** 0.7 / tau)
+    e = np.minimum(1.0, t / attack)
+    held = min(n, int(dur * SR))
+    e[held:] *= np.linspace(1, 0, n - held)
+    return y * e
+
+
+def lead(m, beats, beat):
+    """The melody voice, with a slightly detuned second voice for warmth."""
+    d = beats * beat * (0.92 if beats <= 0.5 else 1.0)
+    f = midi_hz(m)
+    harm = (1, 0.45, 0.22, 0.1, 0.05)
+    return 0.42 * (soft_note(f, d, harm, 0.9) + 0.35 * soft_note(f, d, harm, 0.9, detune=0.003))
+
+
+def keyboard(style, notes, start, beats, beat):
+    """The chord part of one chord span in the phrase's style: (start, signal) pairs."""
     parts = []
-    for i, m in enumerate(melody):
-        parts.append((i * beat, tone(mf(m), beat * 1.6, tau=0.5, harm=(1, 0.18, 0.05)) * 0.5))
-        if i % 2 == 1:
-            parts.append((i * beat + beat / 2, bell(mf(m + 12), 0.6, tau=0.2) * 0.08))
-    for b, ch in enumerate(chords):
-        for k, m in enumerate(ch):
-            parts.append((b * 4 * beat, tone(mf(m), 4 * beat + 0.3, tau=1.6, harm=(1, 0.1)) * (0.22 if k else 0.3)))
-    return place(T, parts)
+    if style == 'offbeat':
+        for b in (1, 3):
+            if b < beats:
+                parts += [(start + b * beat, 0.11 * soft_note(midi_hz(m), 0.35 * beat, (1, 0.3, 0.1), 0.35))
+                          for m in notes]
+    elif style == 'broken':
+        order = [notes[0], notes[1], notes[2], notes[0] + 12, notes[2], notes[1]]
+        for i in range(int(beats * 2)):
+            m = order[i % len(order)]
+            parts.append((start + i * beat / 2, 0.1 * soft_note(midi_hz(m), 0.45 * beat, (1, 0.35, 0.12), 0.4)))
+    else:
+        parts += [(start, 0.075 * soft_note(midi_hz(m), beats * beat, (1, 0.2, 0.05), 3.0,
+                                            attack=0.35 * beat, release=0.4)) for m in notes]
+    return parts
+
+
+def bass(pattern, root, start, beat):
+    return [(start + b * beat, 0.36 * soft_note(midi_hz(root + iv), d * beat * 0.95, (1, 0.3, 0.08), 0.8,
+                                                attack=0.02, release=0.08))
+            for b, iv, d in BASS[pattern]]
+
+
+def shaker(start, beat, rng):
+    """Eighth-note ticks of a soft shaker over one bar, the off-beats a little stronger."""
+    return [(start + i * beat / 2, burst(0.05, 4000, 10000, 0.012, rng) * (0.035 if i % 2 else 0.022))
+            for i in range(8)]
+
+
+def room(x, rng, wet=0.22):
+    """A small room around the mix: circular convolution with a short decaying noise
+    tail, so the reverberation of the last bar rings on into the first."""
+    n = int(0.9 * SR)
+    ir = band(rng.standard_normal(n), 200, 5000) * np.exp(-np.arange(n) / (0.22 * SR))
+    ir /= math.sqrt(np.sum(ir * ir))
+    h = np.zeros(len(x))
+    h[int(0.012 * SR):int(0.012 * SR) + n] = ir
+    return x + wet * np.fft.irfft(np.fft.rfft(x) * np.fft.rfft(h), len(x))
+
+
+def fx_tune(arg, rng):
+    """The menu tune, a seamless loop: every note's tail and the room's echo wrap
+    round to the start."""
+    beat = 60 / TUNE_BPM
+    bar = 4 * beat
+    parts = []
+    for i, (notes, chords, style) in enumerate(zip(MELODY, HARMONY, STYLE)):
+        if sum(b for _, b in notes) != 4:
+            raise ValueError('tune bar %d holds %s beats' % (i + 1, sum(b for _, b in notes)))
+        t = i * bar
+        for m, b in notes:
+            if m is not None:
+                parts.append((t, lead(m, b, beat)))
+            t += b * beat
+        span = 4 / len(chords)
+        for k, name in enumerate(chords):
+            root, triad = CHORDS[name]
+            start = i * bar + k * span * beat
+            parts += keyboard(style, triad, start, span, beat)
+            parts += bass('half' if len(chords) > 1 else style, root, start, beat)
+        if i >= 4 and i != 7:  # the shaker joins with the second phrase and rests at its end
+            parts += shaker(i * bar, beat, rng)
+    return room(place(12 * bar, parts), rng)
 
 
 EFFECTS = {k[3:]: v for k, v in globals().items() if k.startswith('fx_')}
