@@ -375,6 +375,9 @@ TEST(SoundLevels, SpeechThatAScenesStopsEndsInTime) {
         double seconds;
     };
     std::vector<Limit> limits = {
+        // The next prompt starts 3 s after the scene's first.
+        {"little baby is hungry let's feed him.mp3", 3.0},
+        {"GardenView baby wants to play it's play time.mp3", 3.0},
         // Played 3 s after the garden opens; the first wish, 2 s later, stops the voice.
         {"GardenView let's give him some toys .mp3", 2.0},
         // The pyramid's second prompt follows 2.7 s later and stops the first.
@@ -382,6 +385,13 @@ TEST(SoundLevels, SpeechThatAScenesStopsEndsInTime) {
         {"toyView baby wants to play with pyramid toy .mp3", 2.7},
         // Played as the toy room opens; its first wish, 5 s later, stops the voice.
         {"toyView it's baby's playing time let's give him some toys.mp3", 5.0},
+        // Praise for the car comes 2 s into its ride; the next wish stops the voice 2 s
+        // later in the garden, 3 s later in the toy room.
+        {"GardenView baby looks so happy .mp3", 2.0},
+        {"garden view baby is enjoying .mp3", 2.0},
+        {"gardenview good job .mp3", 2.0},
+        {"toyView baby looks so happy .mp3", 3.0},
+        {"toyView baby is enjoying .mp3", 3.0},
     };
     // Dress-up speaks one compliment at most every 3 s; a longer one would run into the next.
     for (int i = 1; i <= 16; ++i) limits.push_back({"Dressup_Appreciation_" + std::to_string(i) + ".mp3", 3.0});

@@ -55,7 +55,8 @@ def tone(freq, dur, tau=None, harm=(1.0,), phase=0.0):
     t = t_axis(dur)
     f = np.broadcast_to(np.asarray(freq, dtype=float), t.shape) if np.ndim(freq) else np.full(t.shape, float(freq))
     ph = 2 * np.pi * np.cumsum(f) / SR + phase
-    y = sum(a * np.sin((k + 1) * ph) for k, a in enumerate(harm))
+    top = float(np.max(f))
+    y = sum(a * np.sin((k + 1) * ph) for k, a in enumerate(harm) if (k + 1) * top < SR / 2)  # no aliases
     if tau:
         y = y * decay(len(t), tau)
     return y * env(len(t), 0.003, min(0.03, dur / 4))
@@ -152,11 +153,14 @@ def fx_pop(arg, rng):
 
 
 def fx_sparkle(arg, rng):
+    """A quick rising run of high bells with glints of noise. It lies above the voice's
+    band (its lowest note is over 1.9 kHz), so praise spoken over it stays clear."""
     k = int(arg)
-    scales = [[1046, 1318, 1568, 2093], [1174, 1480, 1760, 2349], [988, 1245, 1480, 1976],
-              [1318, 1568, 2093, 2637], [1568, 2093, 2637, 3136]]
+    scales = [[2093, 2637, 3136, 4186], [2349, 2960, 3520, 4699], [1976, 2489, 2960, 3951],
+              [2637, 3322, 3951, 5274], [2637, 3136, 4186, 5274]]
     notes = scales[k % len(scales)]
-    parts = [(i * 0.07, bell(fr, 0.6, tau=0.18) * (0.8 - 0.1 * i)) for i, fr in enumerate(notes)]
+    parts = [(i * 0.06, bell(fr, 0.5, tau=0.14) * (0.8 - 0.1 * i)) for i, fr in enumerate(notes)]
+    parts += [(0.03 + 0.07 * i, burst(0.03, 6000, 12000, 0.008, rng) * 0.12) for i in range(6)]
     return place(0.95, parts)
 
 
@@ -510,7 +514,7 @@ LOOPING = {'chimeloop', 'showerloop', 'cryloop', 'snoreloop', 'munchloop', 'gigg
 # ---------------------------------------------------------------------------
 # speech
 
-SPEECH_RATES = range(96, 181, 8)   # espeak-ng words a minute, slowest first
+SPEECH_RATES = range(96, 181, 4)   # espeak-ng words a minute, slowest first
 SPEECH_PITCH = 75                  # espeak-ng's scale 0..99 (its default is 50)
 SPEECH_RANGE = 100                 # pitch range, the most espeak-ng gives (twice its default)
 FIT_MARGIN = 0.1                   # s kept free of a clip's time limit (coder padding)
