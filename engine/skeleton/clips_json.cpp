@@ -229,7 +229,9 @@ bool Parser::drawOrderChannel(const Json& list, Clip& clip, const std::string& p
 
 bool Parser::ikChannels(const Json& obj, Clip& clip, const std::string& path) {
     if (!obj.is_object()) return fail(path, "expected an object");
-    for (const auto& [name, list] : obj.items()) {
+    for (const auto& item : obj.items()) {
+        const std::string& name = item.key();
+        const Json& list = item.value();
         const auto it = std::find_if(out_.ik.begin(), out_.ik.end(), [&](const IkSetup& c) { return c.name == name; });
         if (it == out_.ik.end()) return fail(path + "." + name, "unknown IK constraint '" + name + "'");
         const int index = static_cast<int>(it - out_.ik.begin());
@@ -255,7 +257,9 @@ bool Parser::ikChannels(const Json& obj, Clip& clip, const std::string& path) {
 
 bool Parser::transformChannels(const Json& obj, Clip& clip, const std::string& path) {
     if (!obj.is_object()) return fail(path, "expected an object");
-    for (const auto& [name, list] : obj.items()) {
+    for (const auto& item : obj.items()) {
+        const std::string& name = item.key();
+        const Json& list = item.value();
         const auto it = std::find_if(out_.transforms.begin(), out_.transforms.end(),
                                      [&](const TransformSetup& c) { return c.name == name; });
         if (it == out_.transforms.end()) return fail(path + "." + name, "unknown transform constraint '" + name + "'");

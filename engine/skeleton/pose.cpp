@@ -116,6 +116,7 @@ void Pose::slotsToSetup() {
     for (size_t i = 0; i < slots_.size(); ++i) {
         SlotState& slot = slots_[i];
         slot.color = data_->slots[i].color;
+        slot.deform.clear();
         slot.name = -2;  // forces the lookup
         showAttachment(i, data_->slots[i].attachmentName);
     }

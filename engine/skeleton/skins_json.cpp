@@ -35,9 +35,11 @@ bool Parser::skins(const Json& root) {
         return fail("skins", "expected an array or an object");
     }
     if (list.size() > kMaxSkins) return fail("skins", "too many skins");
+    bool sawDefault = false;
     for (const auto& [name, attachments] : list) {
         int index = out_.findSkin(name);
-        if (index > 0 || (index == 0 && name != "default")) return fail("skins." + name, "duplicate skin");
+        if (index > 0 || (index == 0 && sawDefault)) return fail("skins." + name, "duplicate skin");
+        sawDefault = sawDefault || index == 0;
         if (index < 0) {
             index = static_cast<int>(out_.skins.size());
             out_.skins.push_back(name);

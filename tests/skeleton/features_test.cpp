@@ -91,6 +91,10 @@ TEST_F(FeatureTest, MeshesWeightedMeshesAndDeformKeys) {
     r.advance(0.5f);
     expectPoints(meshOf(r, "flag"), {{26, 3}, {20, 24}, {10, 24}, {17, 7}}, "flag at 1 s");
     expectPoints(meshOf(r, "sheet"), {{0, 0}, {20, 0}, {25, 25}, {0, 20}}, "sheet at 1 s");
+    // The slots' setup pose drops the deform.
+    r.clearTrack(0);
+    r.setToSetupPose();
+    expectPoints(meshOf(r, "sheet"), {{0, 0}, {20, 0}, {20, 20}, {0, 20}}, "sheet back in the setup pose");
 }
 
 TEST_F(FeatureTest, LinkedMeshTakesItsParentsShapeAndDeformOnItsOwnRegion) {
@@ -351,5 +355,52 @@ TEST_F(FeatureTest, FeaturesNotDrawnAreNamedOnceEach) {
             return l.find(f) != std::string::npos && l.find("unsupported.json") != std::string::npos;
         });
         EXPECT_NE(it, lines.end()) << f;
+    }
+}
+
+TEST_F(FeatureTest, MalformedFeaturesFailNamingTheField) {
+    Atlas atlas;
+    std::string error;
+    ASSERT_TRUE(parseAtlas(animtest::readFixture("parts.atlas"), atlas, error)) << error;
+    const std::string mesh = animtest::readFixture("mesh.json");
+    const std::string skins = animtest::readFixture("skins.json");
+    const std::string blend = animtest::readFixture("blend.json");
+    const std::string ik = animtest::readFixture("ik.json");
+    auto replaced = [](std::string s, const std::string& from, const std::string& to) {
+        const size_t at = s.find(from);
+        EXPECT_NE(at, std::string::npos) << from;
+        if (at != std::string::npos) s.replace(at, from.size(), to);
+        return s;
+    };
+    const struct {
+        const char* what;
+        std::string json;
+        const char* path;
+    } cases[] = {
+        {"blend mode", replaced(blend, R"("blend": "screen")", R"("blend": "glow")"), "slots[3].blend"},
+        {"inheritance mode", R"({"bones":[{"name":"r"},{"name":"c","parent":"r","transform":"sideways"}]})",
+         "bones[1].transform"},
+        {"IK bones not parent and child", replaced(ik, R"("bones": [ "upper", "lower" ])", R"("bones": [ "upper", "pointer" ])"),
+         "ik[0].bones"},
+        {"IK target", replaced(ik, R"("target": "target" },)", R"("target": "nobody" },)"), "ik[0].target"},
+        {"triangle index", replaced(mesh, "[ 0, 1, 2, 2, 3, 0 ]", "[ 0, 1, 2, 2, 3, 4 ]"), "skins.default.sheet.sheet.triangles"},
+        {"weighted vertex cut short", replaced(mesh, "2, 4, 10, 0.5", "2, 4, 10"), "skins.default.flag.flag.vertices"},
+        {"weighted bone index", replaced(mesh, "1, 1, 24, 0, 1,", "1, 7, 24, 0, 1,"), "skins.default.flag.flag.vertices"},
+        {"linked mesh parent", replaced(mesh, R"("parent": "sheet")", R"("parent": "nothing")"),
+         "skins.default.sheet.sheet2.parent"},
+        {"deform of no mesh", replaced(mesh, R"("flag": { "flag": [)", R"("flag": { "pole": [)"), "animations.bend.deform.default.flag.pole"},
+        {"deform longer than the mesh", replaced(mesh, R"("offset": 4, "vertices": [ 5, 5 ] } ] } })", R"("offset": 7, "vertices": [ 5, 5 ] } ] } })"),
+         "animations.swap.deform.default.sheet.sheet[0].vertices"},
+        {"draw order offset", replaced(blend, R"("offset": 2)", R"("offset": 9)"), "animations.swap.drawOrder[0].offsets[0].offset"},
+        {"duplicate skin", replaced(skins, R"({ "name": "plain" })", R"({ "name": "party" })"), "skins.party"},
+        {"second default skin", replaced(skins, R"({ "name": "plain" })", R"({ "name": "default" })"), "skins.default"},
+        {"attachment in no skin", replaced(skins, R"("attachment": "badge")", R"("attachment": "medal")"), "slots[1].attachment"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        SkeletonData data;
+        EXPECT_FALSE(parseSkeletonJson(c.json, atlas, {{64, 32}}, 1, data, error));
+        EXPECT_EQ(error.substr(0, error.find(':')), c.path) << error;
+        EXPECT_TRUE(data.bones.empty());
     }
 }
