@@ -404,3 +404,31 @@ TEST_F(FeatureTest, MalformedFeaturesFailNamingTheField) {
         EXPECT_TRUE(data.bones.empty());
     }
 }
+
+TEST_F(FeatureTest, MeshTextureCoordinatesMatchRegionsOnRotatedAndTrimmedPieces) {
+    // A mesh whose four vertices sit on the packed picture's corners must sample the
+    // same page places as a region of that piece: "arm" is stored turned a quarter,
+    // "body" trimmed from 44 x 24 to 40 x 20 at offset (2, 2).
+    Atlas atlas;
+    std::string error;
+    ASSERT_TRUE(parseAtlas(animtest::readFixture("chain.atlas"), atlas, error)) << error;
+    const struct {
+        const char* piece;
+        float s0, s1, t0, t1;  // the packed area in fractions of the original, y down
+    } cases[] = {{"arm", 0, 1, 0, 1}, {"body", 2.0f / 44, 42.0f / 44, 2.0f / 24, 22.0f / 24}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.piece);
+        char uvs[160];
+        std::snprintf(uvs, sizeof uvs, "%g,%g, %g,%g, %g,%g, %g,%g", c.s0, c.t1, c.s1, c.t1, c.s0, c.t0, c.s1, c.t0);
+        const std::string json = std::string(R"({"bones":[{"name":"root"}],"slots":[{"name":"s","bone":"root"}],)") +
+                                 R"("skins":{"default":{"s":{"r":{"path":")" + c.piece +
+                                 R"(","width":10,"height":10},"m":{"type":"mesh","path":")" + c.piece +
+                                 R"(","uvs":[)" + uvs + R"(],"triangles":[0,1,2],"vertices":[0,0,1,0,0,1,1,1]}}}}})";
+        SkeletonData data;
+        ASSERT_TRUE(parseSkeletonJson(json, atlas, {{64, 32}, {32, 64}}, 1, data, error)) << error;
+        const SkinPicture& region = data.pictures[static_cast<size_t>(data.findPicture(0, "r"))];
+        const SkinPicture& mesh = data.pictures[static_cast<size_t>(data.findPicture(0, "m"))];
+        const std::vector<Vec2>& got = data.meshes[static_cast<size_t>(mesh.mesh)].uvs;
+        expectPoints(got, {region.uvs.begin(), region.uvs.end()}, c.piece);
+    }
+}
