@@ -117,11 +117,18 @@ void Director::step(float dt) {
     applyPending();
     totalTime_ += dt;
     ++frames_;
+    input_.advance(dt);
     actions_.tick(dt);
     scheduler_.tick(dt);
     applyPending();
     stepping_ = false;
     drainReleasePool();
+}
+
+void Director::setFrameInterval(double seconds) {
+    if (!(seconds > 0) || !std::isfinite(seconds)) return;
+    frameInterval_ = seconds;
+    scheduler_.setFrameInterval(seconds);
 }
 
 void Director::pause() { paused_ = true; }
@@ -169,7 +176,7 @@ void Director::reset() {
     design_ = {1024, 768};
     frame_ = {1024, 768};
     totalTime_ = 0;
-    frameInterval_ = 1.0 / 60.0;
+    setFrameInterval(1.0 / 60.0);
     frames_ = 0;
     paused_ = false;
     stepping_ = false;

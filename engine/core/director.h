@@ -49,7 +49,8 @@ public:
     bool hasPendingChange() const { return !pending_.empty(); }
 
     // --- clock ---
-    // Advances the virtual clock by dt seconds: actions, per-frame updates, timers.
+    // Advances the virtual clock by dt seconds: held accelerometer samples, actions,
+    // per-frame updates, timers.
     void step(float dt);
     // Pauses everything (timers, actions, drawing) until resume().
     void pause();
@@ -58,7 +59,8 @@ public:
     // Virtual seconds run so far (while not paused).
     double totalTime() const { return totalTime_; }
     uint64_t frameCount() const { return frames_; }
-    void setFrameInterval(double seconds) { frameInterval_ = seconds; }
+    // Seconds a frame lasts; timers with shorter intervals fire once a step.
+    void setFrameInterval(double seconds);
     double frameInterval() const { return frameInterval_; }
 
     // --- drawing ---

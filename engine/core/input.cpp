@@ -209,8 +209,20 @@ void Input::acceleration(const Acceleration& sample) {
     const ListenerList layers = retainedLayers(accelListeners_);
     for (Layer* layer : layers)
         if (listed(accelListeners_, layer) && deliverable(layer) &&
-            layer->takeAccelerationSample(sample.timestamp))
+            layer->takeAccelerationSample(sample))
             layer->onAcceleration(sample);
+    releaseLayers(layers);
+}
+
+void Input::advance(double dt) {
+    if (accelListeners_.empty()) return;
+    const ListenerList layers = retainedLayers(accelListeners_);
+    for (Layer* layer : layers) {
+        if (!listed(accelListeners_, layer)) continue;
+        // A layer that cannot take the sample when it is due loses it, as it would a live one.
+        if (const std::optional<Acceleration> due = layer->dueHeldSample(dt); due && deliverable(layer))
+            layer->onAcceleration(*due);
+    }
     releaseLayers(layers);
 }
 

@@ -12,7 +12,8 @@
 // list; several such listeners each get every touch. A listener in
 // TouchMode::OneByOne (menus) is asked per touch on began: claiming a touch takes it
 // (and its later moves and end) away from the listeners below.
-// Back key and accelerometer go to every layer that enabled them.
+// Back key and accelerometer go to every layer that enabled them; a layer's
+// accelerometer interval holds back samples that come too soon (layer.h).
 #pragma once
 
 #include <cstdint>
@@ -73,6 +74,9 @@ public:
     void backKey();
     void acceleration(double x, double y, double z, double timestamp);
     void acceleration(const Acceleration& sample);
+    // `dt` seconds have passed (the director's step): held accelerometer samples whose
+    // layer interval has ended are delivered now.
+    void advance(double dt);
 
     // Listener registry, used by Layer.
     void addTouchListener(Layer* layer);

@@ -47,10 +47,26 @@ void Layer::setAccelerometerEnabled(bool on) {
     syncListeners(isRunning());
 }
 
-bool Layer::takeAccelerationSample(double timestamp) {
-    if (accelInterval_ > 0 && timestamp - lastAccel_ + 1e-9 < accelInterval_) return false;
-    lastAccel_ = timestamp;
+bool Layer::takeAccelerationSample(const Acceleration& sample) {
+    const double wait = lastAccel_ + accelInterval_ - sample.timestamp;
+    if (accelInterval_ > 0 && wait > 1e-9) {
+        held_ = sample;
+        heldWait_ = wait;
+        return false;
+    }
+    held_.reset();  // a newer reading goes out now
+    lastAccel_ = sample.timestamp;
     return true;
+}
+
+std::optional<Acceleration> Layer::dueHeldSample(double dt) {
+    if (!held_) return std::nullopt;
+    heldWait_ -= dt;
+    if (heldWait_ > 1e-6) return std::nullopt;  // float frame steps fall a hair short
+    Acceleration sample = *held_;
+    held_.reset();
+    sample.timestamp = lastAccel_ = lastAccel_ + accelInterval_;
+    return sample;
 }
 
 void Layer::syncListeners(bool running) {
@@ -64,10 +80,12 @@ void Layer::syncListeners(bool running) {
         in.addBackKeyListener(this);
     else
         in.removeBackKeyListener(this);
-    if (running && accelEnabled_)
+    if (running && accelEnabled_) {
         in.addAccelerometerListener(this);
-    else
+    } else {
         in.removeAccelerometerListener(this);
+        held_.reset();
+    }
     listening_ = running;
 }
 

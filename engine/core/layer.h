@@ -9,6 +9,8 @@
 // Depends on: node.h, input.h.
 #pragma once
 
+#include <optional>
+
 #include "core/input.h"
 #include "core/node.h"
 
@@ -47,12 +49,19 @@ public:
     // --- accelerometer ---
     void setAccelerometerEnabled(bool on);
     bool isAccelerometerEnabled() const { return accelEnabled_; }
-    // Least time between two samples delivered to this layer (0: every sample).
+    // Least time between two samples delivered to this layer (0: every sample). A
+    // sample that arrives sooner is held, the latest one replacing the one before, and
+    // delivered when the interval ends (stamped with that time), as a device that
+    // reports continuously would deliver it: a tilt that is held is never lost.
     void setAccelerometerInterval(double seconds) { accelInterval_ = seconds; }
     double accelerometerInterval() const { return accelInterval_; }
     virtual void onAcceleration(const Acceleration& sample) { (void)sample; }
-    // Input's gate for the per-layer interval; records the delivery.
-    bool takeAccelerationSample(double timestamp);
+    // Input's gate for the per-layer interval: true to deliver `sample` now (recorded
+    // as the last delivery); false when it is held instead.
+    bool takeAccelerationSample(const Acceleration& sample);
+    // Input's clock for the held sample: `dt` more seconds have passed; the held sample
+    // once its interval has ended (recorded as delivered), else nothing.
+    std::optional<Acceleration> dueHeldSample(double dt);
 
     void onEnter() override;
     void onExit() override;
@@ -68,6 +77,8 @@ private:
     bool listening_ = false;
     double accelInterval_ = 0;
     double lastAccel_ = -1e300;
+    std::optional<Acceleration> held_;  // arrived inside the interval, not yet delivered
+    double heldWait_ = 0;               // seconds until the interval ends
 };
 
 class ColorLayer : public Layer {

@@ -104,23 +104,23 @@ void Scheduler::fire(Timer& t, float dt) {
     for (unsigned n = 0; n < kMaxFiresPerTick && !t.dead; ++n) {
         const float due = (t.fired == 0 && t.delay > 0) ? t.delay : t.interval;
         if (t.elapsed + kTimeEpsilon < due) return;
-        t.elapsed = std::max(0.0, t.elapsed - due);
+        // Shorter than a frame (0 included): once this step, given the time since the
+        // last call, and counting starts afresh with the next step.
+        const bool perStep = due + kTimeEpsilon < frame_;
+        const float arg = perStep ? static_cast<float>(t.elapsed) : due;
+        t.elapsed = perStep ? 0.0 : std::max(0.0, t.elapsed - due);
         ++t.fired;
         const bool last = t.repeat != kRepeatForever && t.fired > t.repeat;
         if (last) t.dead = dirty_ = true;
         // The callback may cancel timers or free the target; keep it alive for the call.
         Node* target = t.target;
         target->retain();
-        const float arg = due > 0 ? due : dt;
         if (t.call.thunk)
             t.call.thunk(target, t.key, arg);
         else if (t.call.fn)
             t.call.fn(arg);
         target->release();
-        if (due <= 0) {  // every-step timer: once per step
-            t.elapsed = 0;
-            return;
-        }
+        if (perStep) return;
     }
 }
 

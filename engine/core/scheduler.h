@@ -6,8 +6,10 @@
 // has a timer only changes its interval (kind, first delay and start time stay), and
 // cancelling an absent key does nothing. Timers of a node tick only while the node
 // is in the running scene graph and not paused; they end when the node is cleaned
-// up (removed from the graph) or destroyed. The director owns the one Scheduler and
-// calls tick() once per step. Game thread only.
+// up (removed from the graph) or destroyed. A repeating interval shorter than a frame
+// (the director's frame interval) fires once a step, like an every-step timer, instead
+// of many times a frame; longer intervals fire once for each interval a step covers.
+// The director owns the one Scheduler and calls tick() once per step. Game thread only.
 #pragma once
 
 #include <cstdint>
@@ -78,6 +80,9 @@ public:
     void removeUpdate(Node* target);
     bool hasUpdate(const Node* target) const;
 
+    // Intervals below this many seconds fire at most once a step (default 1/60).
+    void setFrameInterval(double seconds) { frame_ = seconds; }
+
     // Advances every live timer and update by dt seconds.
     void tick(float dt);
     // Drops every timer and update (director reset).
@@ -110,6 +115,7 @@ private:
     std::vector<Timer> armedDuringTick_;
     std::vector<Update> updates_;
     std::vector<Update> updatesAddedDuringTick_;
+    double frame_ = 1.0 / 60.0;
     bool ticking_ = false;
     bool dirty_ = false;
 };

@@ -3,6 +3,7 @@
 
 #include <EGL/egl.h>
 #include <EGL/eglext.h>
+#include <GLES2/gl2.h>
 
 #include <cstdio>
 #include <stdexcept>
@@ -79,6 +80,8 @@ void HeadlessSurface::destroyContext() {
 bool HeadlessSurface::makeCurrent() {
     return eglMakeCurrent(display_, surface_, surface_, context_) == EGL_TRUE;
 }
+
+void HeadlessSurface::present() { glFlush(); }
 
 void HeadlessSurface::recreateContext() {
     destroyContext();

@@ -6,6 +6,9 @@
 // throws std::runtime_error naming the step that failed when EGL or the platform is
 // missing, so a test run without EGL fails with a clear message.
 //
+// present() submits what was drawn: the runner calls it once a drawn frame, as a window
+// swaps, so that the driver's queue of frames stays bounded.
+//
 // recreateContext() destroys the context and the pbuffer and makes fresh ones: what a
 // phone does when the app loses its GL context. Everything GL-side is gone afterwards.
 #pragma once
@@ -24,7 +27,9 @@ public:
     bool makeCurrent() override;
     int width() const override { return width_; }
     int height() const override { return height_; }
-    void present() override {}
+    // Hands the frame's commands to the driver (glFlush). Nothing is shown, but
+    // without it Mesa keeps every frame's queued work and its buffers in memory.
+    void present() override;
 
     // Drops the context and pbuffer and creates new ones (current afterwards).
     void recreateContext();

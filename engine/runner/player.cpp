@@ -8,14 +8,9 @@ namespace {
 
 constexpr float kDesignWidth = 1024, kDesignHeight = 768;
 
-InputEvent touch(InputKind kind, Vec2 at, int finger = 0) {
-    InputEvent e;
-    e.kind = kind;
-    e.x = at.x;
-    e.y = at.y;
-    e.finger = finger;
-    return e;
-}
+TouchAt at(Vec2 p, int finger) { return {p.x, p.y, finger}; }
+
+InputEvent touch(InputKind kind, Vec2 p, int finger = 0) { return touchEvent(kind, {at(p, finger)}); }
 
 InputEvent plain(InputKind kind) {
     InputEvent e;
@@ -36,6 +31,18 @@ void playDrag(FrameTarget& target, Vec2 from, Vec2 to, int64_t frames, int finge
         target.runFrames(1);
     }
     target.queue(touch(InputKind::Up, to, finger));
+}
+
+// Finger `first` then finger `second`, `gap` frames apart; with no gap, one event of both
+// (as a window delivers two fingers that land or lift together).
+void twoInTurn(FrameTarget& target, InputKind kind, TouchAt first, TouchAt second, int64_t gap) {
+    if (gap == 0) {
+        target.queue(touchEvent(kind, {first, second}));
+        return;
+    }
+    target.queue(touchEvent(kind, {first}));
+    target.runFrames(gap);
+    target.queue(touchEvent(kind, {second}));
 }
 
 }  // namespace
@@ -75,21 +82,18 @@ Vec2 Monkey::aimed(FrameTarget& target) {
 void Monkey::twoFingers(FrameTarget& target) {
     const Vec2 a0 = anywhere(), b0 = anywhere(), a1 = anywhere(), b1 = anywhere();
     const int64_t n = 1 + frames(40);
-    target.queue(touch(InputKind::Down, a0, 0));
-    target.runFrames(frames(3));
-    target.queue(touch(InputKind::Down, b0, 1));
+    twoInTurn(target, InputKind::Down, at(a0, 0), at(b0, 1), frames(3));
     for (int64_t i = 1; i <= n; ++i) {
         target.runFrames(1);
         const double k = static_cast<double>(i) / n;
-        target.queue(touch(InputKind::Move, lerp(a0, a1, k), 0));
-        target.queue(touch(InputKind::Move, lerp(b0, b1, k), 1));
+        // Both fingers move in one event, as in a pinch.
+        target.queue(touchEvent(InputKind::Move, {at(lerp(a0, a1, k), 0), at(lerp(b0, b1, k), 1)}));
     }
     target.runFrames(1);
     // Either finger may lift first.
     const bool firstUp = random_.uniform(2) == 0;
-    target.queue(touch(InputKind::Up, firstUp ? a1 : b1, firstUp ? 0 : 1));
-    target.runFrames(frames(3));
-    target.queue(touch(InputKind::Up, firstUp ? b1 : a1, firstUp ? 1 : 0));
+    const TouchAt a = at(a1, 0), b = at(b1, 1);
+    twoInTurn(target, InputKind::Up, firstUp ? a : b, firstUp ? b : a, frames(3));
 }
 
 void Monkey::tilts(FrameTarget& target) {

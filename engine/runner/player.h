@@ -6,8 +6,9 @@
 // one move a frame along the line, up. The Monkey draws gestures from its own random
 // source (seeded from the run's seed, so the game's own draws are not disturbed) and
 // aims part of its taps at the visible nodes the target reports, so it gets past the
-// menus into whatever screens the game reaches. Fingers always lift again and every
-// background is followed by a foreground.
+// menus into whatever screens the game reaches. Its two-finger gestures move both
+// fingers in one event (and land or lift them in one when they do so together).
+// Fingers always lift again and every background is followed by a foreground.
 // Depends on: runner/script.h, core/types.h, core/random.h.
 #pragma once
 

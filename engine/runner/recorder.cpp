@@ -25,12 +25,20 @@ std::unique_ptr<ScriptRecorder> ScriptRecorder::open(const std::string& path, co
     return r;
 }
 
-ScriptRecorder::~ScriptRecorder() { std::fclose(file_); }
+ScriptRecorder::~ScriptRecorder() {
+    if (file_) std::fclose(file_);
+}
+
+bool ScriptRecorder::close() {
+    if (!file_) return !failed_;
+    failed_ = std::fclose(file_) != 0 || failed_;
+    file_ = nullptr;
+    return !failed_;
+}
 
 void ScriptRecorder::line(const std::string& text) {
-    std::fputs(text.c_str(), file_);
-    std::fputc('\n', file_);
-    std::fflush(file_);
+    if (failed_) return;  // a recording with a hole would replay another game
+    failed_ = std::fputs(text.c_str(), file_) < 0 || std::fputc('\n', file_) == EOF || std::fflush(file_) != 0;
 }
 
 void ScriptRecorder::catchUp(int64_t frames) {

@@ -31,12 +31,18 @@ public:
     // The run ended after `framesRun` frames; writes the closing wait.
     void finish(int64_t framesRun);
 
+    // Closes the file; false when any line of the recording could not be written
+    // (a full disk): the recording is incomplete.
+    bool close();
+    bool failed() const { return failed_; }
+
 private:
     explicit ScriptRecorder(std::FILE* file) : file_(file) {}
     void catchUp(int64_t frames);
     void line(const std::string& text);
 
     std::FILE* file_;
+    bool failed_ = false;
     int64_t written_ = 0;  // frames the script's waits account for so far
 };
 

@@ -46,12 +46,6 @@ std::string joined(const std::vector<std::string>& names) {
     return out;
 }
 
-bool readScript(const std::string& path, std::string& text, std::string* error) {
-    if (path != "-") return readFile(path, text, error);
-    text.assign(std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>());
-    return true;
-}
-
 // The command line that replays a recording, for its header.
 std::string replayHeader(const Options& o) {
     std::string line = std::string("replay: ") + kProgram + " --headless --seed " + std::to_string(o.seed);
@@ -118,12 +112,10 @@ int prepare(const Options& o, const GameHooks& hooks, const FrameClock& clock, P
     if (int status = checkReplaceable("--store", o.store)) return status;
     if (int status = checkReplaceable("--shot", o.shot)) return status;
     if (!o.script.empty()) {
-        std::string text, error;
-        if (!readScript(o.script, text, &error))
-            return complain(kExitUsage, "--script: cannot read " + o.script + ": " + error);
         std::vector<HostCallbackName> names;
         for (const HostCallback& cb : hooks.hostCallbacks) names.push_back({cb.name, cb.needsText});
-        ScriptResult parsed = parseScript(text, names);
+        ScriptResult parsed = readScript(o.script, names);
+        if (parsed.unreadable) return complain(kExitUsage, "--script: cannot read " + o.script + ": " + parsed.error);
         if (!parsed.ok()) return complain(kExitUsage, "script " + o.script + " " + parsed.error);
         out.script = std::move(parsed.commands);
         for (const Command& c : out.script) {
@@ -146,6 +138,8 @@ int conclude(Session& session, const Options& o, const Prepared& p, bool ok) {
     session.finish();
     flushRepeatedErrors();  // the count of a run of identical errors, while the trace is open
     if (p.trace && p.trace->failed()) return complain(kExitFailure, "writing the trace " + o.trace + " failed");
+    if (p.recorder && !p.recorder->close())
+        return complain(kExitFailure, "writing the recording " + o.record + " failed: it is incomplete");
     return ok ? kExitOk : complain(kExitFailure, "a shot or dump could not be written (see the error above)");
 }
 
@@ -209,11 +203,13 @@ public:
     }
     void touches(TouchPhase phase, std::span<const TouchPoint> touches) override {
         static constexpr InputKind kinds[] = {InputKind::Down, InputKind::Move, InputKind::Up, InputKind::Up};
+        // The fingers of one window event (a pinch) stay one event, and record as one line.
+        std::vector<TouchAt> fingers;
         for (const TouchPoint& t : touches) {
             const Vec2 design = Director::instance().convertToGL({t.x, t.y});
-            session_.queue({.kind = kinds[static_cast<int>(phase)], .x = design.x, .y = design.y,
-                            .finger = std::clamp(t.id, 0, kMaxFingers - 1)});
+            fingers.push_back({design.x, design.y, std::clamp(t.id, 0, kMaxFingers - 1)});
         }
+        if (!fingers.empty()) session_.queue(touchEvent(kinds[static_cast<int>(phase)], fingers));
     }
     void backKey() override { session_.queue({.kind = InputKind::Back}); }
     void acceleration(double x, double y, double z) override {

@@ -70,6 +70,17 @@ void visitLayers(const Node& node, float& interval) {
     for (const Node* child : node.children()) visitLayers(*child, interval);
 }
 
+// Every finger of a touch event in view pixels, handed over as one event.
+void deliverTouches(Input& input, TouchPhase phase, const InputEvent& e) {
+    const Director& director = Director::instance();
+    std::vector<TouchPoint> points;
+    for (const TouchAt& t : touchesOf(e)) {
+        const Vec2 view = director.convertToUI({static_cast<float>(t.x), static_cast<float>(t.y)});
+        points.push_back({t.finger, view.x, view.y});
+    }
+    input.touches(phase, points);
+}
+
 }  // namespace
 
 Session::Session(const GameHooks& hooks, FrameClock& clock) : hooks_(hooks), clock_(clock) {}
@@ -163,17 +174,18 @@ void Session::draw() {
     renderer_->clear({0, 0, 0, 1});
     director.drawFrame(*renderer_);
     renderer_->endFrame();
+    // The window presents after each refresh itself; off screen the frame is submitted
+    // here, or the driver piles up every frame's work.
+    if (headless_ && surface_ == headless_.get()) headless_->present();
 }
 
 void Session::deliver(const InputEvent& e) {
     if (recorder_) recorder_->event(clock_.count(), e);
-    Director& director = Director::instance();
-    Input& input = director.input();
-    const Vec2 view = director.convertToUI({static_cast<float>(e.x), static_cast<float>(e.y)});
+    Input& input = Director::instance().input();
     switch (e.kind) {
-        case InputKind::Down: input.touchBegan(e.finger, view.x, view.y); break;
-        case InputKind::Move: input.touchMoved(e.finger, view.x, view.y); break;
-        case InputKind::Up: input.touchEnded(e.finger, view.x, view.y); break;
+        case InputKind::Down: deliverTouches(input, TouchPhase::Began, e); break;
+        case InputKind::Move: deliverTouches(input, TouchPhase::Moved, e); break;
+        case InputKind::Up: deliverTouches(input, TouchPhase::Ended, e); break;
         case InputKind::Back: input.backKey(); break;
         case InputKind::Tilt: input.acceleration(e.x, e.y, e.z, clock_.seconds()); break;
         case InputKind::Background:

@@ -41,6 +41,8 @@ struct DurationCase {
     std::function<Action*()> make;
     double endsAt;
 };
+// Listings show the case's name for its value, not its bytes (which vary run to run).
+void PrintTo(const DurationCase& c, std::ostream* os) { *os << c.name; }
 
 class ActionDuration : public SceneTest, public ::testing::WithParamInterface<DurationCase> {};
 
@@ -78,6 +80,8 @@ struct EndCase {
     float scaleX, scaleY, rotation;
     uint8_t opacity;
 };
+// Listings show the case's name for its value, not its bytes (which vary run to run).
+void PrintTo(const EndCase& c, std::ostream* os) { *os << c.name; }
 
 class ActionEndValue : public SceneTest, public ::testing::WithParamInterface<EndCase> {};
 

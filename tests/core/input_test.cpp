@@ -1,5 +1,6 @@
 // Input dispatch: menus before the scene's layers, disabled and hidden items, equal
 // priorities, several fingers, view-to-design conversion, back key, accelerometer.
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -179,6 +180,51 @@ TEST_F(InputTest, AccelerometerSamplesAreThinnedToEachLayersInterval) {
     layer->setAccelerometerInterval(0.1);
     for (int i = 0; i < 5; ++i) director.input().acceleration(i, 0, 0, i * 0.05);
     EXPECT_EQ(log, (std::vector<std::string>{"layer:accel 0", "layer:accel 2", "layer:accel 4"}));
+}
+
+// A sample inside the interval is held, the latest replacing the one before, and
+// delivered when the interval ends with that time: a tilt that is held is never lost.
+TEST_F(InputTest, SampleInsideTheIntervalIsDeliveredWhenItEnds) {
+    struct Sample {
+        double at, x;
+    };
+    struct Case {
+        const char* name;
+        double interval;
+        std::vector<Sample> samples;                       // sent at the start of the step at `at`
+        std::vector<std::pair<double, double>> delivered;  // (x, timestamp)
+        double disableAt = -1;                             // accelerometer switched off then
+    };
+    const Case cases[] = {
+        {"held_tilt", 0.1, {{0, 1}, {0.05, 2}}, {{1, 0}, {2, 0.1}}},
+        {"latest_held_sample_wins", 0.1, {{0, 1}, {0.025, 2}, {0.075, 3}}, {{1, 0}, {3, 0.1}}},
+        {"held_sample_then_a_later_one", 0.1, {{0, 1}, {0.05, 2}, {0.15, 3}, {0.3, 4}},
+         {{1, 0}, {2, 0.1}, {3, 0.2}, {4, 0.3}}},
+        {"no_interval_delivers_each_sample", 0, {{0, 1}, {0.025, 2}}, {{1, 0}, {2, 0.025}}},
+        {"switched_off_layer_drops_it", 0.1, {{0, 1}, {0.05, 2}}, {{1, 0}}, 0.075},
+    };
+    struct Tilted : Layer {
+        std::vector<std::pair<double, double>> got;
+        void onAcceleration(const Acceleration& a) override { got.emplace_back(a.x, a.timestamp); }
+    };
+    for (const Case& c : cases) {
+        auto* tilted = runLayer<Tilted>("Tilt");
+        director.step(0);  // the replacing scene starts
+        tilted->setAccelerometerEnabled(true);
+        tilted->setAccelerometerInterval(c.interval);
+        for (int step = 0; step < 20; ++step) {  // 0.5 s in steps of 0.025 s
+            const double now = step * 0.025;
+            if (c.disableAt >= 0 && std::abs(now - c.disableAt) < 1e-9) tilted->setAccelerometerEnabled(false);
+            for (const Sample& s : c.samples)
+                if (std::abs(s.at - now) < 1e-9) director.input().acceleration(s.x, 0, 0, now);
+            director.step(0.025f);
+        }
+        ASSERT_EQ(tilted->got.size(), c.delivered.size()) << c.name;
+        for (size_t i = 0; i < c.delivered.size(); ++i) {
+            EXPECT_EQ(tilted->got[i].first, c.delivered[i].first) << c.name << " #" << i;
+            EXPECT_NEAR(tilted->got[i].second, c.delivered[i].second, 1e-9) << c.name << " #" << i;
+        }
+    }
 }
 
 TEST_F(InputTest, LayerWithTouchesOffHearsNothing) {

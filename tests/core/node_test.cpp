@@ -19,6 +19,8 @@ struct BoxCase {
     float sx, sy, rotation;
     Rect expected;
 };
+// Listings show the case's name for its value, not its bytes (which vary run to run).
+void PrintTo(const BoxCase& c, std::ostream* os) { *os << c.name; }
 
 class BoundingBox : public ::testing::TestWithParam<BoxCase> {};
 

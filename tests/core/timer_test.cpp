@@ -1,5 +1,6 @@
 // Timer rule: one timer per node and callback, re-arming only changes the interval,
-// cancelling an absent timer does nothing; counts, delays and long steps.
+// cancelling an absent timer does nothing; counts, delays, long steps and intervals
+// shorter than a frame.
 #include <functional>
 #include <string>
 #include <utility>
@@ -97,6 +98,13 @@ const TimerCase kTimerCases[] = {
     {"long_step_fires_each_interval_it_covers",
      [](Probe& p) { p.schedule(&Probe::tick, 0.25f); }, 1, 1.0f,
      {{"tick", 1}, {"tick", 1}, {"tick", 1}, {"tick", 1}}},
+    // Shorter than a frame (1/60 s): once a step, not once per interval the step covers.
+    {"interval_below_a_frame_fires_once_a_step",
+     [](Probe& p) { p.schedule(&Probe::tick, 0.0001f); }, 1, 0.25f,
+     {{"tick", 0.25}, {"tick", 0.5}, {"tick", 0.75}, {"tick", 1}}},
+    {"interval_below_a_frame_after_a_first_delay",
+     [](Probe& p) { p.schedule(&Probe::tick, 0.01f, kite::kRepeatForever, 0.5f); }, 1, 0.25f,
+     {{"tick", 0.5}, {"tick", 0.75}, {"tick", 1}}},
     {"callback_rearms_itself_with_a_new_interval",
      [](Probe& p) {
          p.onTick = [](Probe& self) {
@@ -130,6 +138,27 @@ TEST_F(SceneTest, TimerAtSixtyFramesASecondFiresOnTheRoundFrame) {
         director.step(1.0f / 60.0f);
         const size_t expected = static_cast<size_t>(frame / 120);
         ASSERT_EQ(p->fires.size(), expected) << "frame " << frame;
+    }
+}
+
+// A repeating timer below one frame runs once a frame and is handed the frame's time,
+// so that what it adds up follows the clock; at one frame or more it keeps its interval.
+TEST_F(SceneTest, TimerBelowOneFrameRunsOnceAFrameWithTheFrameTime) {
+    struct Case {
+        float interval;
+        size_t calls;  // in 60 frames of 1/60 s
+        float arg;
+    };
+    const Case cases[] = {{0.0001f, 60, 1.0f / 60}, {0.01f, 60, 1.0f / 60}, {1.0f / 60, 60, 1.0f / 60},
+                          {0.05f, 20, 0.05f}};
+    for (const Case& c : cases) {
+        kite::Layer* layer = runLayer();
+        std::vector<float> args;
+        layer->schedule("sub", [&args](float dt) { args.push_back(dt); }, c.interval);
+        for (int frame = 0; frame < 60; ++frame) director.step(1.0f / 60);
+        ASSERT_EQ(args.size(), c.calls) << "interval " << c.interval;
+        for (float dt : args) EXPECT_FLOAT_EQ(dt, c.arg) << "interval " << c.interval;
+        director.reset();
     }
 }
 

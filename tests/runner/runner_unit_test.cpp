@@ -7,6 +7,11 @@
 
 #include <nlohmann/json.hpp>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <chrono>
+#include <thread>
 #include "core/files.h"
 #include "runner/options.h"
 #include "runner/player.h"
@@ -135,11 +140,42 @@ TEST(Script, BadLinesNameLineAndProblem) {
         {"shot\n", "line 1: shot needs FILE"},
         {"host Nope\n", "line 1: host: unknown callback \"Nope\""},
         {"host ScaleMyView\n", "line 1: host ScaleMyView needs TEXT"},
+        {"move 1 2 0 3\n", "line 1: move takes X Y [F], or X Y F for each finger of one event, got 4"},
+        {"down 1 2 0 3 4\n", "line 1: down takes X Y [F], or X Y F for each finger of one event, got 5"},
+        {"up 1 2 0 3 4 0\n", "line 1: up: finger 0 appears twice in one event"},
+        {"move 1 2 0 3 y 1\n", "line 1: move: Y \"y\" is not a number (touch 2)"},
+        {"down 1 2 0 3 4 11\n", "line 1: down: finger \"11\" is not a whole number from 0 to 9 (touch 2)"},
     };
     for (const Case& c : cases) {
         const ScriptResult r = parseScript(c.text, hosts);
         EXPECT_NE(r.error.find(c.message), std::string::npos) << c.text << "got: " << r.error;
         EXPECT_TRUE(r.commands.empty() || !r.ok());
+    }
+}
+
+// Several fingers in one line are one event: `move 355 545 0 459 545 1` moves both.
+TEST(Script, TouchLinesWithSeveralFingersAreOneEvent) {
+    struct Case {
+        const char* line;
+        InputKind kind;
+        std::vector<TouchAt> touches;
+    };
+    const Case cases[] = {
+        {"down 10 20", InputKind::Down, {{10, 20, 0}}},
+        {"up 10 20 4", InputKind::Up, {{10, 20, 4}}},
+        {"move 355 545 0 459 545 1", InputKind::Move, {{355, 545, 0}, {459, 545, 1}}},
+        {"down 1 2 3 4 5 6 7 8 9", InputKind::Down, {{1, 2, 3}, {4, 5, 6}, {7, 8, 9}}},
+        {"up 0.5 1 1 2 2 0", InputKind::Up, {{0.5, 1, 1}, {2, 2, 0}}},
+    };
+    for (const Case& c : cases) {
+        const ScriptResult r = parseScript(c.line);
+        ASSERT_TRUE(r.ok()) << c.line << ": " << r.error;
+        ASSERT_EQ(r.commands.size(), 1u) << c.line;
+        const InputEvent& e = r.commands[0].event;
+        EXPECT_EQ(e.kind, c.kind) << c.line;
+        EXPECT_EQ(touchesOf(e), c.touches) << c.line;
+        // The line the recorder writes is the line read, and reads back the same.
+        EXPECT_EQ(formatEvent(e), c.line);
     }
 }
 
@@ -197,22 +233,26 @@ TEST(Monkey, SameSeedSameEventsOtherSeedOthers) {
     EXPECT_EQ(a, run(7));
     EXPECT_NE(a, run(8));
     // Every finger that went down came up, and every background got its foreground.
-    int fingers[kMaxFingers] = {}, background = 0, kinds = 0;
+    int fingers[kMaxFingers] = {}, background = 0, kinds = 0, pinchMoves = 0;
     bool seen[8] = {};
     for (const auto& [frame, line] : a) {
         const InputEvent e = parseScript(line).commands.at(0).event;
         seen[static_cast<int>(e.kind)] = true;
-        if (e.kind == InputKind::Down) ++fingers[e.finger];
-        if (e.kind == InputKind::Up) --fingers[e.finger];
+        for (const TouchAt& t : touchesOf(e)) {
+            if (e.kind == InputKind::Down) ++fingers[t.finger];
+            if (e.kind == InputKind::Up) --fingers[t.finger];
+            EXPECT_GE(fingers[t.finger], 0);
+            EXPECT_LE(fingers[t.finger], 1);
+        }
+        if (e.kind == InputKind::Move && !e.more.empty()) ++pinchMoves;
         if (e.kind == InputKind::Background) ++background;
         if (e.kind == InputKind::Foreground) --background;
-        EXPECT_GE(fingers[e.finger], 0);
-        EXPECT_LE(fingers[e.finger], 1);
     }
     for (int f : fingers) EXPECT_EQ(f, 0);
     EXPECT_EQ(background, 0);
     for (bool s : seen) kinds += s;
     EXPECT_EQ(kinds, 7);  // every kind but host callbacks
+    EXPECT_GT(pinchMoves, 0) << "two-finger gestures move both fingers in one event";
 }
 
 TEST(Recorder, RecordedScriptReplaysTheSameFrames) {
@@ -271,4 +311,61 @@ TEST(Progress, LineShowsVirtualTimeAndRealTimeLeft) {
         {900, 600, 5, "15.0 virtual s done"},
     };
     for (const Case& c : cases) EXPECT_EQ(Progress::line(c.done, c.planned, c.real), c.expected);
+}
+
+// Scripts are read line by line as they arrive, with a length limit.
+TEST(Script, ReadingIsStreamedAndBounded) {
+    char pattern[] = "/tmp/kite-script-XXXXXX";
+    ASSERT_NE(::mkdtemp(pattern), nullptr);
+    const std::string dir = pattern;
+    const auto write = [&](const std::string& name, const std::string& text) {
+        const std::string path = dir + "/" + name;
+        EXPECT_TRUE(kite::writeFileAtomic(path, text.data(), text.size()));
+        return path;
+    };
+    struct Case {
+        const char* name;
+        std::string path;
+        size_t commands;
+        std::string error;  // a part of the message, "" for none
+    };
+    const std::string longToken = "fly" + std::string(300, 'x');
+    const Case cases[] = {
+        {"byte-order mark", write("bom.txt", "\xEF\xBB\xBFwait 1\ntap 1 2\n"), 2, ""},
+        {"no newline at the end", write("end.txt", "wait 1\nback"), 2, ""},
+        {"line over the limit", write("long.txt", "wait 1\n" + std::string(kMaxScriptLineBytes + 1, 'w') + "\n"),
+         0, "line 2 is longer than 4096 characters"},
+        {"endless input", "/dev/zero", 0, "line 1 is longer than 4096 characters"},
+        {"long bad token cut", write("token.txt", longToken + "\n"), 0,
+         "unknown command \"" + longToken.substr(0, 80) + "\"... (303 characters)"},
+        {"folder", dir, 0, "Is a directory"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const ScriptResult r = readScript(c.path);
+        EXPECT_EQ(r.commands.size(), c.commands);
+        if (c.error.empty()) {
+            EXPECT_TRUE(r.ok()) << r.error;
+        } else {
+            EXPECT_NE(r.error.find(c.error), std::string::npos) << r.error;
+            EXPECT_LT(r.error.size(), 200u);
+        }
+    }
+    // A pipe: lines arrive while the writer is still writing.
+    const std::string fifo = dir + "/pipe";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
+    std::thread writer([&] {
+        const int fd = ::open(fifo.c_str(), O_WRONLY);
+        for (int i = 0; i < 3; ++i) {
+            const std::string line = "wait 0." + std::to_string(i + 1) + "\n";
+            EXPECT_EQ(::write(fd, line.data(), line.size()), static_cast<ssize_t>(line.size()));
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        ::close(fd);
+    });
+    const ScriptResult piped = readScript(fifo);
+    writer.join();
+    EXPECT_TRUE(piped.ok()) << piped.error;
+    EXPECT_EQ(piped.commands.size(), 3u);
+    std::filesystem::remove_all(dir);
 }

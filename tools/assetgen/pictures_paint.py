@@ -2,11 +2,10 @@
 colouring pages (pure black closed outlines on transparent, for the flood fill
 and the brush), their thumbnails, panels, arrows, colour swatches and tool buttons.
 
-Depends on: look.py, common.py, registry.py.
+Depends on: look.py, registry.py.
 """
 import math
 
-from common import badge
 from look import PAL, Canvas, alpha, dark, light
 from registry import picture
 
@@ -23,16 +22,23 @@ def table(c):
         c.rrect(0, y, c.w, y + 92, light(PAL['wood'], 0.12), r=0, outline=False, shade=False)
         c.line([(0, y + 94), (c.w, y + 94)], dark(PAL['wood'], 0.2), 3)
         c.arc(300 + (y * 7) % 400, y + 46, 40, 14, 0, 360, dark(PAL['wood'], 0.12), 2.5)
+    # The sheet's shadow belongs to the table: the paper picture is also the mask
+    # that lets paint through, and paint must not show in the shadow.
+    x0, y0, x1, y1 = PAPER
+    c.shadow((x0 + x1) / 2 + 8, y1 + 2, (x1 - x0) / 2, 14, a=50)
 
 
 def paper(c, upper):
+    """The sheet itself (drawn under the paint, and the mask's hole) and, above the
+    paint, its edge and the tape strips that hold it at its top corners, so strokes
+    never cover the edge."""
     x0, y0, x1, y1 = PAPER
-    if upper:  # tape strips that hold the sheet at its top corners
+    if upper:
+        c.stroke('rrect', PAPER, PAL['outline'], 3, 14)
         for x in (x0 + 30, x1 - 30):
             c.paste(_tape(), x, y0 + 4, angle=-20 if x < 512 else 20)
         return
-    c.shadow((x0 + x1) / 2 + 8, y1 + 2, (x1 - x0) / 2, 14, a=50)
-    c.rrect(x0, y0, x1, y1, PAL['paper'], r=14, ow=3, shade=False)
+    c.rrect(x0, y0, x1, y1, PAL['paper'], r=14, outline=False, shade=False)
 
 
 def _tape():
@@ -210,7 +216,12 @@ def swatch(c, n):
 
 
 def tool_button(c):
-    badge(c, PAL['yellow'], round_=False)
+    """The face of a tool button, centred on the icon. Unselected buttons stand at
+    scale 1 with their centre 42 units below the window's top edge, so the face
+    keeps 16 pixels of headroom and stays whole on screen."""
+    w, h = c.w, c.h
+    c.shadow(w / 2, h - 8, w * 0.38, h * 0.06, a=70)
+    c.rrect(6, 16, w - 6, h - 14, PAL['yellow'], r=24, gloss=True)
 
 
 def icon(c, what):
