@@ -70,6 +70,7 @@ private:
     // --- skins and attachments (skins_json.cpp) ---
     bool skins(const Json& root);
     bool skin(int skinIndex, const Json& attachments, const std::string& path);
+    bool skinParts(int skinIndex, const Json& skin, const std::string& path);
     bool attachment(const Json& a, int skin, int slot, const std::string& name, const std::string& path);
     bool region(const Json& a, SkinPicture& pic, const std::string& path);
     bool mesh(const Json& a, SkinPicture& pic, const AtlasPiece& piece, const std::string& path);

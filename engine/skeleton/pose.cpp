@@ -90,6 +90,7 @@ Affine ownAxes(float rotation, float scaleX, float scaleY, float shearX, float s
 Pose::Pose(const SkeletonData& data, Affine base)
     : data_(&data), base_(base), bones_(data.bones.size()), slots_(data.slots.size()),
       ik_(data.ik.size()), mixes_(data.transforms.size()) {
+    updateActive();
     bonesToSetup();
     slotsToSetup();
     updateWorld();
@@ -124,9 +125,36 @@ void Pose::slotsToSetup() {
     for (size_t i = 0; i < drawOrder_.size(); ++i) drawOrder_[i] = static_cast<int>(i);
 }
 
+void Pose::updateActive() {
+    const std::vector<int>& bones = data_->skinBones[static_cast<size_t>(skin_)];
+    const std::vector<ConstraintRef>& constraints = data_->skinConstraints[static_cast<size_t>(skin_)];
+    active_.assign(bones_.size(), 1);
+    for (size_t i = 0; i < bones_.size(); ++i) {
+        const BoneSetup& b = data_->bones[i];
+        const bool listed = std::find(bones.begin(), bones.end(), static_cast<int>(i)) != bones.end();
+        active_[i] = (!b.skinRequired || listed) && (b.parent < 0 || active_[static_cast<size_t>(b.parent)]);
+    }
+    constraintActive_.assign(data_->constraintOrder.size(), 1);
+    for (size_t i = 0; i < constraintActive_.size(); ++i) {
+        const ConstraintRef& c = data_->constraintOrder[i];
+        const bool ik = c.kind == ConstraintKind::Ik;
+        const size_t at = static_cast<size_t>(c.index);
+        const bool required = ik ? data_->ik[at].skinRequired : data_->transforms[at].skinRequired;
+        const int target = ik ? data_->ik[at].target : data_->transforms[at].target;
+        const std::vector<int>& moved = ik ? data_->ik[at].bones : data_->transforms[at].bones;
+        const bool listed = std::any_of(constraints.begin(), constraints.end(), [&](const ConstraintRef& r) {
+            return r.kind == c.kind && r.index == c.index;
+        });
+        bool on = (!required || listed) && active_[static_cast<size_t>(target)];
+        for (int b : moved) on = on && active_[static_cast<size_t>(b)];
+        constraintActive_[i] = on;
+    }
+}
+
 void Pose::setSkin(int skin) {
     if (skin < 0 || static_cast<size_t>(skin) >= data_->skins.size()) return;
     skin_ = skin;
+    updateActive();
     for (size_t i = 0; i < slots_.size(); ++i) {
         const int name = slots_[i].name;
         slots_[i].name = -2;
@@ -208,7 +236,9 @@ void Pose::updateWorld() {
         if (constrained) applied_[i] = l;
         b.world = worldOf(i, l);
     }
-    for (const ConstraintRef& c : data_->constraintOrder) {
+    for (size_t k = 0; k < data_->constraintOrder.size(); ++k) {
+        if (!constraintActive_[k]) continue;
+        const ConstraintRef& c = data_->constraintOrder[k];
         const size_t i = static_cast<size_t>(c.index);
         if (c.kind == ConstraintKind::Ik) applyIk(data_->ik[i], ik_[i]);
         else applyTransform(data_->transforms[i], mixes_[i]);

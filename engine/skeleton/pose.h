@@ -7,7 +7,8 @@
 // skeleton node's space, parents first, each bone taking on as much of its parent
 // as its inheritance mode says, and then runs the IK and transform constraints in
 // their order (a constrained bone's children follow it). Attachments are looked up
-// by name in the current skin, then in the default one. Bone records never move in
+// by name in the current skin, then in the default one; bones and constraints that
+// need a skin are active only while the current skin lists them. Bone records never move in
 // memory, so callers may keep a pointer from findBone() for the pose's lifetime.
 // Depends on: skeleton/skeleton_data.h.
 #pragma once
@@ -77,6 +78,9 @@ public:
     const std::vector<TransformMixState>& transformMixes() const { return mixes_; }
     // nullptr when absent.
     const BoneState* findBone(std::string_view name) const;
+    // False for a skin-required bone (or one below it) that the current skin does not
+    // bring: its slots are not drawn and constraints on it do not run.
+    bool boneActive(size_t bone) const { return active_[bone] != 0; }
 
     // The vertices of mesh attachment `pic` shown by `slot`, deformed, through `world`
     // (node space to the target), one point per mesh vertex.
@@ -88,6 +92,7 @@ private:
     };
 
     void applyChannel(const Clip& clip, const Channel& ch, float time);
+    void updateActive();
     void showAttachment(size_t slot, int name);
     Affine worldOf(size_t bone, const Local& l) const;
     // Recomputes `bone` (unless only its children) and everything below it.
@@ -105,6 +110,8 @@ private:
     std::vector<int> drawOrder_;
     std::vector<IkState> ik_;
     std::vector<TransformMixState> mixes_;
+    std::vector<uint8_t> active_;            // per bone
+    std::vector<uint8_t> constraintActive_;  // per entry of SkeletonData::constraintOrder
     std::vector<Local> applied_;   // used only when there are constraints
     std::vector<uint8_t> dirty_;
 };

@@ -43,6 +43,7 @@ struct BoneSetup {
     float scaleX = 1, scaleY = 1;
     float shearX = 0, shearY = 0;  // degrees: extra turn of the bone's x and y axes
     Inherit inherit = Inherit::Normal;
+    bool skinRequired = false;  // active only while a skin that lists it is shown
 };
 
 // How a slot's pictures mix with what is below them (colours are premultiplied).
@@ -99,6 +100,7 @@ struct IkSetup {
     float softness = 0;
     bool bendPositive = true;
     bool compress = false, stretch = false, uniform = false;
+    bool skinRequired = false;
 };
 
 // Moves bones towards a target bone's rotation, position, scale and shear.
@@ -111,6 +113,7 @@ struct TransformSetup {
     float offsetScaleX = 0, offsetScaleY = 0, offsetShearY = 0;
     float rotateMix = 1, translateMix = 1, scaleMix = 1, shearMix = 1;
     bool local = false, relative = false;
+    bool skinRequired = false;
 };
 
 enum class ConstraintKind : uint8_t { Ik, Transform };
@@ -169,6 +172,9 @@ struct SkeletonData {
     std::vector<BoneSetup> bones;
     std::vector<SlotSetup> slots;
     std::vector<std::string> skins{"default"};
+    // Per skin: the skin-required bones and constraints it makes active.
+    std::vector<std::vector<int>> skinBones{{}};
+    std::vector<std::vector<ConstraintRef>> skinConstraints{{}};
     std::vector<std::string> attachmentNames;
     std::vector<SkinPicture> pictures;
     std::vector<MeshShape> meshes;

@@ -190,7 +190,8 @@ bool Parser::bones(const Json& root) {
         if (!number(b, "length", 0, bone.length, path) || !number(b, "x", 0, bone.x, path) ||
             !number(b, "y", 0, bone.y, path) || !number(b, "rotation", 0, bone.rotation, path) ||
             !number(b, "scaleX", 1, bone.scaleX, path) || !number(b, "scaleY", 1, bone.scaleY, path) ||
-            !number(b, "shearX", 0, bone.shearX, path) || !number(b, "shearY", 0, bone.shearY, path))
+            !number(b, "shearX", 0, bone.shearX, path) || !number(b, "shearY", 0, bone.shearY, path) ||
+            !boolean(b, "skin", false, bone.skinRequired, path))
             return false;
         static const std::pair<const char*, Inherit> kInherit[] = {
             {"", Inherit::Normal},
@@ -244,7 +245,7 @@ bool Parser::ikConstraints(const Json& root) {
             !number(c, "mix", 1, ik.mix, path) || !number(c, "softness", 0, ik.softness, path) ||
             !boolean(c, "bendPositive", true, ik.bendPositive, path) ||
             !boolean(c, "compress", false, ik.compress, path) || !boolean(c, "stretch", false, ik.stretch, path) ||
-            !boolean(c, "uniform", false, ik.uniform, path))
+            !boolean(c, "uniform", false, ik.uniform, path) || !boolean(c, "skin", false, ik.skinRequired, path))
             return false;
         if (ik.bones.empty() || ik.bones.size() > 2) return fail(path + ".bones", "expected one or two bones");
         if (ik.bones.size() == 2 && out_.bones[static_cast<size_t>(ik.bones[1])].parent != ik.bones[0])
@@ -271,7 +272,8 @@ bool Parser::transformConstraints(const Json& root) {
             !number(c, "scaleY", 0, t.offsetScaleY, path) || !number(c, "shearY", 0, t.offsetShearY, path) ||
             !number(c, "rotateMix", 1, t.rotateMix, path) || !number(c, "translateMix", 1, t.translateMix, path) ||
             !number(c, "scaleMix", 1, t.scaleMix, path) || !number(c, "shearMix", 1, t.shearMix, path) ||
-            !boolean(c, "local", false, t.local, path) || !boolean(c, "relative", false, t.relative, path))
+            !boolean(c, "local", false, t.local, path) || !boolean(c, "relative", false, t.relative, path) ||
+            !boolean(c, "skin", false, t.skinRequired, path))
             return false;
         if (t.bones.empty()) return fail(path + ".bones", "expected at least one bone");
         t.target = out_.findBone(target);
@@ -312,7 +314,7 @@ void Parser::computeBounds() {
     std::vector<Vec2> points;
     for (size_t i = 0; i < out_.slots.size(); ++i) {
         const SlotSetup& slot = out_.slots[i];
-        if (slot.attachment < 0) continue;
+        if (slot.attachment < 0 || !setup.boneActive(static_cast<size_t>(slot.bone))) continue;
         const SkinPicture& pic = out_.pictures[static_cast<size_t>(slot.attachment)];
         if (pic.page < 0) continue;
         if (pic.kind == AttachmentKind::Mesh) {

@@ -75,6 +75,7 @@ void SkeletonNode::draw(Canvas& canvas, const Affine& world) {
         const float ca = std::clamp(slot.color.a * pic.color.a * alpha, 0.0f, 1.0f);
         if (ca <= 0) continue;
         const SlotSetup& setup = a.data.slots[static_cast<size_t>(i)];
+        if (!p->boneActive(static_cast<size_t>(setup.bone))) continue;
         const BlendFunc b = slotBlend(setup.blend);
         const bool mesh = pic.kind == AttachmentKind::Mesh;
         if (pic.page != page || b != blend || mesh != meshes) flush(), page = pic.page, blend = b, meshes = mesh;

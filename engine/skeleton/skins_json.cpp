@@ -13,14 +13,20 @@ int Parser::nameId(const std::string& name) {
     return it->second;
 }
 
-// Both layouts: an array of {"name", "attachments"}, or an object of skin name ->
-// attachments. The skin named "default" is skin 0; the others follow in file order.
+// Both layouts: an array of {"name", "attachments", "bones", "ik", "transform"},
+// or an object of skin name -> attachments. The skin named "default" is skin 0; the
+// others follow in file order.
 bool Parser::skins(const Json& root) {
     const auto it = root.find("skins");
     if (it == root.end() || it->is_null()) return true;
-    std::vector<std::pair<std::string, const Json*>> list;
+    struct Entry {
+        std::string name;
+        const Json* attachments;
+        const Json* skin;  // the array layout's skin object, for its bone and constraint lists
+    };
+    std::vector<Entry> list;
     if (it->is_object()) {
-        for (const auto& [name, attachments] : it->items()) list.emplace_back(name, &attachments);
+        for (const auto& item : it->items()) list.push_back({item.key(), &item.value(), nullptr});
     } else if (it->is_array()) {
         for (size_t i = 0; i < it->size(); ++i) {
             const Json& s = (*it)[i];
@@ -29,24 +35,55 @@ bool Parser::skins(const Json& root) {
             std::string name;
             if (!text(s, "name", true, name, path)) return false;
             const auto att = s.find("attachments");
-            list.emplace_back(name, att == s.end() || att->is_null() ? nullptr : &*att);
+            list.push_back({name, att == s.end() || att->is_null() ? nullptr : &*att, &s});
         }
     } else {
         return fail("skins", "expected an array or an object");
     }
     if (list.size() > kMaxSkins) return fail("skins", "too many skins");
     bool sawDefault = false;
-    for (const auto& [name, attachments] : list) {
-        int index = out_.findSkin(name);
-        if (index > 0 || (index == 0 && sawDefault)) return fail("skins." + name, "duplicate skin");
+    for (const Entry& e : list) {
+        int index = out_.findSkin(e.name);
+        if (index > 0 || (index == 0 && sawDefault)) return fail("skins." + e.name, "duplicate skin");
         sawDefault = sawDefault || index == 0;
         if (index < 0) {
             index = static_cast<int>(out_.skins.size());
-            out_.skins.push_back(name);
+            out_.skins.push_back(e.name);
+            out_.skinBones.emplace_back();
+            out_.skinConstraints.emplace_back();
         }
-        if (attachments && !skin(index, *attachments, "skins." + name)) return false;
+        const std::string path = "skins." + e.name;
+        if (e.skin && !skinParts(index, *e.skin, path)) return false;
+        if (e.attachments && !skin(index, *e.attachments, path)) return false;
     }
     return true;
+}
+
+// The bones and constraints a skin brings along (those marked "skin": true are
+// active only while a skin that lists them is shown).
+bool Parser::skinParts(int skinIndex, const Json& skin, const std::string& path) {
+    const size_t s = static_cast<size_t>(skinIndex);
+    if (!boneList(skin, "bones", out_.skinBones[s], path)) return false;
+    auto constraints = [&](const char* key, ConstraintKind kind, auto names) {
+        const auto it = skin.find(key);
+        if (it == skin.end() || it->is_null()) return true;
+        if (!it->is_array() || it->size() > kMaxConstraints) return fail(path + "." + key, "expected an array of names");
+        for (size_t i = 0; i < it->size(); ++i) {
+            const Json& n = (*it)[i];
+            const int index = n.is_string() ? names(n.template get<std::string>()) : -1;
+            if (index < 0) return fail(path + "." + key + "[" + std::to_string(i) + "]", "unknown constraint");
+            out_.skinConstraints[s].push_back({kind, index});
+        }
+        return true;
+    };
+    auto find = [](const auto& list, const std::string& name) {
+        for (size_t i = 0; i < list.size(); ++i)
+            if (list[i].name == name) return static_cast<int>(i);
+        return -1;
+    };
+    return constraints("ik", ConstraintKind::Ik, [&](const std::string& n) { return find(out_.ik, n); }) &&
+           constraints("transform", ConstraintKind::Transform,
+                       [&](const std::string& n) { return find(out_.transforms, n); });
 }
 
 bool Parser::skin(int skinIndex, const Json& attachments, const std::string& path) {

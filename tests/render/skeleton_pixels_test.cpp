@@ -74,11 +74,13 @@ TEST_F(SkeletonPixels, AWeightedMeshFollowsItsBonesAndDeformKeys) {
 TEST_F(SkeletonPixels, ASkinSwitchChangesThePictures) {
     SkeletonNode* node = SkeletonNode::create("skins.json", "parts.atlas");
     node->draw(*renderer, Affine{});
-    expectPixels({{{8, 8}, kRed}, {{32, 8}, kNone}}, "default skin");
+    // The plume's bone needs a skin that brings it: only "party" shows it.
+    const Color4B grey{128, 128, 128, 255};
+    expectPixels({{{8, 8}, kRed}, {{32, 8}, kNone}, {{8, 28}, kNone}}, "default skin");
     ASSERT_TRUE(node->setSkin("party"));
     renderer->clear({0, 0, 0, 0});
     node->draw(*renderer, Affine{});
-    expectPixels({{{8, 8}, kBlue}, {{32, 8}, kGreen}}, "party skin");
+    expectPixels({{{8, 8}, kBlue}, {{32, 8}, kGreen}, {{8, 28}, grey}}, "party skin");
 }
 
 TEST_F(SkeletonPixels, BlendModesMixWithWhatIsBelow) {

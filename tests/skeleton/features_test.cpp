@@ -121,23 +121,32 @@ TEST_F(FeatureTest, SkinsAreLookedUpBeforeTheDefaultSkin) {
         const int pic = r.pose()->slots()[static_cast<size_t>(slot)].attachment;
         return pic < 0 ? std::string("none") : std::string(d.skins[static_cast<size_t>(d.pictures[static_cast<size_t>(pic)].skin)]);
     };
+    // "feather" and the constraint "mark" (which pulls "marker" from (40, 0) onto the
+    // feather at (0, 20)) need a skin that lists them: only "party" does.
+    const size_t feather = static_cast<size_t>(d.findBone("feather"));
     const struct {
         const char* skin;
         bool ok;
         const char* hat;    // skin the hat picture comes from
         const char* badge;
+        bool feather;       // the skin-required bone is active
+        Vec2 marker;
     } steps[] = {
-        {"", true, "default", "none"},
-        {"party", true, "party", "party"},
-        {"plain", true, "default", "none"},  // nothing of its own: the default hat
-        {"nope", false, "default", "none"},  // unknown: nothing changes
-        {"default", true, "default", "none"},
+        {"", true, "default", "none", false, {40, 0}},
+        {"party", true, "party", "party", true, {0, 20}},
+        {"plain", true, "default", "none", false, {40, 0}},  // nothing of its own: the default hat
+        {"nope", false, "default", "none", false, {40, 0}},  // unknown: nothing changes
+        {"default", true, "default", "none", false, {40, 0}},
     };
     for (const auto& s : steps) {
         SCOPED_TRACE(s.skin);
         EXPECT_EQ(r.setSkin(s.skin), s.ok);
+        r.advance(0);
         EXPECT_EQ(shown(0), s.hat);
         EXPECT_EQ(shown(1), s.badge);
+        EXPECT_EQ(r.pose()->boneActive(feather), s.feather);
+        EXPECT_NEAR(worldOf(r, "marker").x, s.marker.x, kEps);
+        EXPECT_NEAR(worldOf(r, "marker").y, s.marker.y, kEps);
     }
     ASSERT_EQ(errors.lines().size(), 1u);
     EXPECT_NE(errors.lines()[0].find("nope"), std::string::npos);
@@ -395,6 +404,9 @@ TEST_F(FeatureTest, MalformedFeaturesFailNamingTheField) {
         {"duplicate skin", replaced(skins, R"({ "name": "plain" })", R"({ "name": "party" })"), "skins.party"},
         {"second default skin", replaced(skins, R"({ "name": "plain" })", R"({ "name": "default" })"), "skins.default"},
         {"attachment in no skin", replaced(skins, R"("attachment": "badge")", R"("attachment": "medal")"), "slots[1].attachment"},
+        {"skin bone", replaced(skins, R"("bones": [ "feather" ])", R"("bones": [ "quill" ])"), "skins.party.bones[0]"},
+        {"skin constraint", replaced(skins, R"("transform": [ "mark" ])", R"("transform": [ "pull" ])"),
+         "skins.party.transform[0]"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
