@@ -292,16 +292,21 @@ FileSound readFile(const std::string& path) {
     return out;
 }
 
-struct Measured {
+struct Sound {
     std::string cls;  // the manifest's class: speech, effect, loop, tune
-    double seconds = 0, lufs = 0, peakDb = 0;
-    Samples first;  // the first channel (every generated sound is mono)
+    FileSound file;
+
+    double peakDb() const {
+        double peak = -200;
+        for (const auto& channel : file.channels) peak = std::max(peak, truePeakDb(channel));
+        return peak;
+    }
 };
 
-// Every sound of the manifest, read and measured once; what cannot be read is listed
-// in `broken`.
+// Every sound of the manifest, read once (each test measures what it needs); what
+// cannot be read is listed in `broken`.
 struct Library {
-    std::map<std::string, Measured> sounds;
+    std::map<std::string, Sound> sounds;
     Problems broken;
 };
 
@@ -311,14 +316,10 @@ const Library& library() {
         Library l;
         for (const auto& e : asset_files::manifestOf("sound")) {
             FileSound f = readFile(asset(e.name));
-            if (!f.error.empty()) {
+            if (f.error.empty())
+                l.sounds.emplace(e.name, Sound{e.cls, std::move(f)});
+            else
                 l.broken.add(e.name + ": " + f.error);
-                continue;
-            }
-            Measured m{e.cls, f.seconds(), integratedLoudness(f.channels), -200, {}};
-            for (const auto& channel : f.channels) m.peakDb = std::max(m.peakDb, truePeakDb(channel));
-            m.first = std::move(f.channels[0]);
-            l.sounds.emplace(e.name, std::move(m));
         }
         return l;
     }();
@@ -337,7 +338,7 @@ TEST(SoundLevels, EverySoundReadsAndPeaksAtMostMinusOneDbTrue) {
     EXPECT_GT(lib.sounds.size(), 100u);
     Problems p;
     for (const auto& [name, m] : lib.sounds)
-        if (m.peakDb > -1.0) p.add(name + ": true peak " + figure(m.peakDb) + " dBFS");
+        if (const double peak = m.peakDb(); peak > -1.0) p.add(name + ": true peak " + figure(peak) + " dBFS");
     EXPECT_TRUE(p.list.empty()) << p.list.size() << " sounds peak too high:" << p.text();
 }
 
@@ -361,8 +362,9 @@ TEST(SoundLevels, EveryKindOfSoundSitsAtItsLoudness) {
         const std::string kind = kBabyVoice.count(name) ? "baby" : m.cls == "loop" ? "effect" : m.cls;
         const Band b = bands.at(kind);
         ++counted[kind];
-        if (m.lufs < b.low || m.lufs > b.high)
-            p.add(name + ": " + figure(m.lufs) + " LUFS, " + kind + " wants " + figure(b.low) + " to " +
+        const double lufs = integratedLoudness(m.file.channels);
+        if (lufs < b.low || lufs > b.high)
+            p.add(name + ": " + figure(lufs) + " LUFS, " + kind + " wants " + figure(b.low) + " to " +
                   figure(b.high));
     }
     EXPECT_TRUE(p.list.empty()) << p.list.size() << " sounds at the wrong loudness:" << p.text();
@@ -400,8 +402,8 @@ TEST(SoundLevels, SpeechThatAScenesStopsEndsInTime) {
         const auto it = library().sounds.find(l.file);
         if (it == library().sounds.end())
             p.add(l.file + ": missing");
-        else if (it->second.seconds > l.seconds)
-            p.add(l.file + ": " + figure(it->second.seconds) + " s, over " + figure(l.seconds) + " s");
+        else if (it->second.file.seconds() > l.seconds)
+            p.add(l.file + ": " + figure(it->second.file.seconds()) + " s, over " + figure(l.seconds) + " s");
     }
     EXPECT_TRUE(p.list.empty()) << p.text();
 }
@@ -412,7 +414,7 @@ TEST(SoundLevels, SpeechCarriesNothingAboveElevenAndAHalfKilohertz) {
     for (const auto& [name, m] : library().sounds) {
         if (m.cls != "speech") continue;
         ++speech;
-        const double above = energyAboveDb(m.first, 11500);
+        const double above = energyAboveDb(m.file.channels[0], 11500);
         if (above > -60) p.add(name + ": " + figure(above) + " dB of its energy above 11.5 kHz");
     }
     EXPECT_GT(speech, 50);
