@@ -186,7 +186,7 @@ Samples tone(double hz, double amplitude, double seconds, double phase = 0) {
     return x;
 }
 
-// `x` faded in and out over 10 ms, as the files are, so its spectrum does not smear.
+// `x` faded in and out over 10 ms, as the files are, so its energy stays at its frequency.
 Samples faded(Samples x) {
     const size_t n = std::min(x.size() / 2, static_cast<size_t>(0.01 * kRate));
     for (size_t i = 0; i < n; ++i) {

@@ -713,7 +713,8 @@ def master(y, path, target, loop):
             os.replace(tmp, path)
             return
         aim += target - loud
-        ceiling -= max(0.0, peak - (TRUE_PEAK_DB - 0.1)) + 0.1
+        if peak > TRUE_PEAK_DB - 0.1:
+            ceiling -= peak - (TRUE_PEAK_DB - 0.1) + 0.1
     os.remove(tmp)
     raise RuntimeError('%s: %.1f LUFS (aim %.1f), true peak %.1f dBFS after four tries' %
                        (os.path.basename(path), loud, target, peak))
