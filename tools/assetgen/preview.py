@@ -357,7 +357,7 @@ MOODS = [('toy view', None, 0, 'setup'), ('toy view', 'happy_idle', 0.5, 'happy'
 
 
 # how each view is framed in a tile: scale, root position, turn
-FRAMING = {'sleeping view': (0.3, (40, 110), 50), 'bath view': (0.3, (120, 40), 0)}
+FRAMING = {'sleeping view': (0.3, (-20, 100), 50), 'bath view': (0.3, (120, 40), 0)}
 
 
 def moods(before, after, target, moods=MOODS, cols=5):
