@@ -357,7 +357,7 @@ def shower_head(c, held):
                     [(62, 76), (42, 120), (24, 160), (28, 232)], grip=(23, 166))
         for y0, y1 in ((40, 46), (62, 72), (84, 98)):       # water leaving the face towards the spray
             x0 = 14 + (y0 - 26) * 16 / 78
-            c.taper([(x0 - 5, y0), (4, y1)], 5, 7, alpha(PAL['water'], 235), shade=False, ow=1.5,
+            c.taper([(x0 - 5, y0), (8, y1)], 5, 7, alpha(PAL['water'], 235), shade=False, ow=1.5,
                     ocolor=alpha(PAL['blue'], 200))
     else:
         c.circle(150, 226, 14, PAL['grey'], ow=3)             # the wall outlet, off screen
@@ -373,19 +373,19 @@ def spot_dust(c):
     """A splotch of mud: one soft blob with a lighter shine and two specks beside it,
     all inside the picture and lighter than the hair it may sit on."""
     w, h = c.w, c.h
-    c.blob(w * 0.46, h * 0.52, w * 0.32, h * 0.3, alpha(MUD, 240), ow=2.5, ocolor=MUD_EDGE, shade=False)
-    c.circle(w * 0.84, h * 0.26, w * 0.075, alpha(MUD, 240), ow=2, ocolor=MUD_EDGE, shade=False)
-    c.circle(w * 0.18, h * 0.82, w * 0.06, alpha(MUD, 240), ow=2, ocolor=MUD_EDGE, shade=False)
-    c.oval(w * 0.38, h * 0.42, w * 0.12, h * 0.08, alpha(light(MUD, 0.45), 230), outline=False, shade=False)
+    c.blob(w * 0.47, h * 0.5, w * 0.4, h * 0.38, alpha(MUD, 240), ow=2.5, ocolor=MUD_EDGE, shade=False)
+    c.circle(w * 0.88, h * 0.17, w * 0.055, alpha(MUD, 240), ow=2, ocolor=MUD_EDGE, shade=False)
+    c.circle(w * 0.1, h * 0.86, w * 0.05, alpha(MUD, 240), ow=2, ocolor=MUD_EDGE, shade=False)
+    c.oval(w * 0.36, h * 0.38, w * 0.15, h * 0.1, alpha(light(MUD, 0.45), 230), outline=False, shade=False)
 
 
 def spot_foam(c):
     """Thick white foam: a cushion of bubbles with pale rims and bright shines."""
     w, h = c.w, c.h
     rim = light(PAL['blue'], 0.6)
-    c.blob(w * 0.5, h * 0.54, w * 0.4, h * 0.36, PAL['white'], ow=2, ocolor=rim, shade=False)
-    for (x, y, r) in ((0.3, 0.42, 0.17), (0.68, 0.38, 0.17), (0.48, 0.3, 0.16), (0.5, 0.62, 0.2),
-                      (0.26, 0.66, 0.13), (0.76, 0.66, 0.14)):
+    c.blob(w * 0.5, h * 0.52, w * 0.44, h * 0.42, PAL['white'], ow=2, ocolor=rim, shade=False)
+    for (x, y, r) in ((0.27, 0.4, 0.18), (0.71, 0.37, 0.18), (0.49, 0.27, 0.17), (0.5, 0.6, 0.21),
+                      (0.24, 0.68, 0.15), (0.77, 0.68, 0.15)):
         c.circle(w * x, h * y, r * w, PAL['white'], ow=1.6, ocolor=rim, shade=False)
         c.arc(w * x, h * y, r * w * 0.6, r * w * 0.6, 200, 260, PAL['white'], 2)
         c.circle(w * (x - r * 0.4), h * y - r * w * 0.4, r * w * 0.22, light(PAL['sky'], 0.75), outline=False,
@@ -394,7 +394,7 @@ def spot_foam(c):
 
 def drop(c):
     w, h = c.w, c.h
-    c.poly(teardrop(w, h, 0.38, 0.56, 0.38, n=40), alpha(PAL['water'], 230), ow=2)
+    c.poly(teardrop(w, h, 0.38, 0.54, 0.35, n=40), alpha(PAL['water'], 230), ow=2)
     c.oval(w * 0.38, h * 0.62, w * 0.1, h * 0.12, PAL['white'], outline=False, shade=False)
 
 

@@ -150,9 +150,11 @@ TEAR = alpha(PAL['water'], 235)
 
 # The arm of the left side in its bone's space (units of R, y up, the shoulder at the
 # origin): the elbow out to the side, the forearm coming back in front of the tummy.
-ARM = dict(elbow=(-0.2, -0.42), wrist=(-0.04, -0.68), hand=(0.03, -0.8), box=(-0.46, 0.33, 0.27, -1.06))
+ARM = dict(elbow=(-0.2, -0.42), wrist=(-0.04, -0.68), hand=(0.03, -0.8), box=(-0.46, 0.33, 0.3, -1.06))
+# The torso's picture around the body bone (left, right, top, bottom in R).
+TORSO_BOX = (-0.88, 0.88, 0.92, -0.64)
 # The left leg from the hip (origin) down, the foot turned a little outward.
-LEG = dict(knee=(-0.03, -0.3), ankle=(-0.02, -0.5), foot=(-0.07, -0.565), box=(-0.3, 0.25, 0.24, -0.67))
+LEG = dict(knee=(-0.03, -0.3), ankle=(-0.02, -0.5), foot=(-0.07, -0.565), box=(-0.3, 0.25, 0.28, -0.67))
 
 
 def framed(c, box, R, flip=False):
@@ -209,10 +211,10 @@ def part_pictures(view, R, rx):
     line = PAL['outline']
     p = {}
 
-    def head(c):                            # the top of the head R + 4 below the picture's top
-        sp = c.h / (R * 2.09 + 8)
-        c.poly(head_outline(c.w / 2, (R + 4) * sp, rx * sp, R * sp), skin)
-    p['head'] = (rx * 2.05 + 8, R * 2.09 + 8, head)
+    def head(c):                            # the head's centre R + 8 below the picture's top
+        sp = c.h / (R * 2.09 + 16)
+        c.poly(head_outline(c.w / 2, (R + 8) * sp, rx * sp, R * sp), skin)
+    p['head'] = (rx * 2.05 + 16, R * 2.09 + 16, head)
 
     def ear(c):
         c.circle(c.w / 2, c.h / 2, c.w / 2 - 4, skin)
@@ -222,7 +224,7 @@ def part_pictures(view, R, rx):
 
     def hair(c):
         hair_picture(c, R, rx)
-    p['hair'] = (rx * 2, R * 0.65, hair)
+    p['hair'] = (rx * 2.1, R * 0.65, hair)
 
     def eye_white(c):
         c.oval(c.w / 2, c.h / 2, c.w / 2 - 3, c.h / 2 - 3, PAL['white'], ow=4)
@@ -235,10 +237,13 @@ def part_pictures(view, R, rx):
         c.circle(c.w * 0.66, c.h * 0.66, c.w * 0.09, PAL['white'], outline=False, shade=False)
     p['pupil'] = (R * 0.22, R * 0.22, pupil)
 
-    lw, lh = R * 0.46, R * 0.5             # lids are larger than the eye: creases reach past it
+    lw, lh = R * 0.6, R * 0.5              # lids are larger than the eye: creases reach past it
+
+    def lid_size(c):                        # the eye's half width and height in lid pixels
+        return c.w * 0.185 / 0.6, c.h * 0.2 / 0.5
 
     def lid_base(c):
-        ex, ey = c.w * 0.37 / 0.46 / 2, c.h * 0.4 / 0.5 / 2
+        ex, ey = lid_size(c)
         c.oval(c.w / 2, c.h / 2, ex + 2, ey + 2, skin, outline=False, shade=False)
         return ex, ey
 
@@ -252,7 +257,7 @@ def part_pictures(view, R, rx):
     p['lid_closed'] = (lw, lh, lid_closed)
 
     def lid_half(c):                        # half way through a blink
-        ex, ey = c.w * 0.37 / 0.46 / 2, c.h * 0.4 / 0.5 / 2
+        ex, ey = lid_size(c)
         cx, cy = c.w / 2, c.h / 2
         top = [(cx - (ex + 2) * math.cos(math.radians(a)), cy - (ey + 2) * math.sin(math.radians(a)))
                for a in range(0, 181, 10)]
@@ -280,17 +285,19 @@ def part_pictures(view, R, rx):
     p['lid_cry_l'] = (lw, lh, lambda c: lid_cry(c, False))
     p['lid_cry_r'] = (lw, lh, lambda c: lid_cry(c, True))
 
-    bw, bh = R * 0.36, R * 0.2
+    bw, bh = R * 0.4, R * 0.3
 
     def brow(c, inner, arch, flip):
-        """A soft brow: `inner` lifts its end towards the nose (in brow heights), `arch` bows it."""
+        """A soft brow: `inner` lifts its end towards the nose, `arch` bows its middle
+        (both in fifths of R), all inside the picture however far it is lifted."""
+        u = c.h / 0.3                       # picture pixels per R
         s = -1 if flip else 1
-        ox, ix = c.w / 2 - s * c.w * 0.36, c.w / 2 + s * c.w * 0.36
-        base = c.h * 0.62
-        pts = [(ox, base + c.h * 0.06), ((ox + ix) / 2, base - c.h * arch - c.h * inner * 0.4),
-               (ix, base - c.h * inner)]
-        c.line(smooth(pts), line, c.h * 0.3)
-        c.line(smooth(pts), PAL['hair'], c.h * 0.16)
+        ox, ix = c.w / 2 - s * 0.144 * u, c.w / 2 + s * 0.144 * u
+        base = 0.174 * u
+        pts = [(ox, base + 0.012 * u), ((ox + ix) / 2, base - (arch + inner * 0.4) * 0.2 * u),
+               (ix, base - inner * 0.2 * u)]
+        c.line(smooth(pts), line, 0.06 * u)
+        c.line(smooth(pts), PAL['hair'], 0.032 * u)
     p['brow'] = (bw, bh, lambda c: brow(c, 0.1, 0.22, False))
     p['brow_sad_l'] = (bw, bh, lambda c: brow(c, 0.42, 0.05, False))
     p['brow_sad_r'] = (bw, bh, lambda c: brow(c, 0.42, 0.05, True))
@@ -305,7 +312,7 @@ def part_pictures(view, R, rx):
     p['nose'] = (R * 0.14, R * 0.1, nose)
 
     def cheek(c):
-        c.oval(c.w / 2, c.h / 2, c.w / 2 - 1, c.h / 2 - 1, alpha(PAL['cheek'], 150), outline=False, shade=False)
+        c.oval(c.w / 2, c.h / 2, c.w / 2 - 2, c.h / 2 - 2, alpha(PAL['cheek'], 150), outline=False, shade=False)
         c.oval(c.w * 0.4, c.h * 0.4, c.w * 0.1, c.h * 0.1, alpha(PAL['white'], 150), outline=False, shade=False)
     p['cheek'] = (R * 0.3, R * 0.18, cheek)
 
@@ -389,26 +396,26 @@ def part_pictures(view, R, rx):
         c.arc(c.w / 2, c.h * 0.42, c.w * 0.1, c.h * 0.12, 20, 160, line, 5)
     p['mouth_sleep'] = (mw, mh, m_sleep)
 
-    tw, th = R * 0.3, R * 0.62
+    tw, th = R * 0.4, R * 0.62
 
     def tear(c, flip, phase):
         """A stream of tears from the eye down over the cheek, ending in a drop."""
         w, h = c.w, c.h
         s = -1 if flip else 1
-        wob = 0.06 if phase else -0.06
-        spine = [(w * 0.5, h * 0.03), (w * (0.5 - s * 0.08 + wob), h * 0.3), (w * (0.5 - s * 0.16 - wob), h * 0.55),
-                 (w * (0.5 - s * 0.18 + wob), h * 0.78)]
-        c.taper(spine, w * 0.34, w * 0.5, TEAR, shade=False, ow=2.5, ocolor=dark(PAL['blue'], 0.1))
+        wob = 0.045 if phase else -0.045
+        spine = [(w * 0.5, h * 0.14), (w * (0.5 - s * 0.06 + wob), h * 0.34), (w * (0.5 - s * 0.12 - wob), h * 0.54),
+                 (w * (0.5 - s * 0.135 + wob), h * 0.72)]
+        c.taper(spine, w * 0.255, w * 0.375, TEAR, shade=False, ow=2.5, ocolor=dark(PAL['blue'], 0.1))
         ex, ey = spine[-1]
-        c.circle(ex, ey + h * 0.07, w * 0.28, TEAR, shade=False, ow=2.5, ocolor=dark(PAL['blue'], 0.1))
-        c.line(smooth(spine[:3], steps=4)[1:-1], alpha(PAL['white'], 220), w * 0.08)
-        c.circle(ex - w * 0.08, ey + h * 0.05, w * 0.07, PAL['white'], outline=False, shade=False)
+        c.circle(ex, ey + h * 0.06, w * 0.21, TEAR, shade=False, ow=2.5, ocolor=dark(PAL['blue'], 0.1))
+        c.line(smooth(spine[:3], steps=4)[1:-1], alpha(PAL['white'], 220), w * 0.06)
+        c.circle(ex - w * 0.06, ey + h * 0.045, w * 0.05, PAL['white'], outline=False, shade=False)
     for side in ('l', 'r'):
         for ph in (1, 2):
             p['tear_%s_%d' % (side, ph)] = (tw, th, lambda c, f=(side == 'r'), q=(ph == 2): tear(c, f, q))
 
     neck = (v['head'][1] - R * 1.04 - v['body'][1]) / R     # the chin over the torso, units of R
-    tbox = (-0.85, 0.85, 0.9, -0.6)
+    tbox = TORSO_BOX
 
     def torso(c):
         P, k = framed(c, tbox, R)
@@ -476,13 +483,13 @@ def part_pictures(view, R, rx):
     if v['outfit'] == 'care':
         def diaper(c, dirty):
             w, h = c.w, c.h
-            body = smooth([(0.02, 0.1), (0.98, 0.1), (0.92, 0.5), (0.7, 0.86), (0.5, 0.95), (0.3, 0.86),
-                           (0.08, 0.5)], closed=True, steps=6)
+            body = smooth([(0.09, 0.12), (0.91, 0.12), (0.9, 0.5), (0.7, 0.86), (0.5, 0.93), (0.3, 0.86),
+                           (0.1, 0.5)], closed=True, steps=6)
             c.poly([(w * x, h * y) for x, y in body], PAL['white'])
             for sx in (-1, 1):              # the leg holes' soft frills
-                c.arc(w * (0.5 + sx * 0.36), h * 0.84, w * 0.16, h * 0.3, 180 if sx < 0 else 270,
-                      270 if sx < 0 else 360, light(PAL['blue'], 0.5), 3)
-            c.rrect(w * 0.03, h * 0.04, w * 0.97, h * 0.2, PAL['mint'], r=10)
+                c.line(smooth([(w * (0.5 + sx * x), h * y) for x, y in ((0.36, 0.52), (0.29, 0.7), (0.19, 0.81))]),
+                       light(PAL['blue'], 0.5), 3)
+            c.rrect(w * 0.05, h * 0.05, w * 0.95, h * 0.21, PAL['mint'], r=10)
             if dirty:
                 for x, y, r in ((0.4, 0.52, 0.11), (0.6, 0.44, 0.08), (0.52, 0.68, 0.07)):
                     c.blob(w * x, h * y, w * r, w * r * 0.85, alpha(PAL['hair'], 210), ow=2, shade=False)
@@ -498,12 +505,12 @@ def hair_picture(c, R, rx):
     """Soft baby hair: a rounded cap over the top of the head ending in a fringe of
     round locks above the brows, a curl and a small lock on top, a lighter shine.
 
-    Laid out in skeleton units around the head (the picture is 2rx wide and 0.65R
+    Laid out in skeleton units around the head (the picture is 2.1rx wide and 0.65R
     high, its top 0.1R above the head, so the bath's head stays on screen) and scaled
     to the picture's pixels.
     """
-    k = c.w / (2 * rx)
-    cx, cy = rx, R * 1.1                          # the head's centre, picture units (y down)
+    k = c.w / (2.1 * rx)
+    cx, cy = rx * 1.05, R * 1.1                   # the head's centre, picture units (y down)
     col = PAL['hair']
 
     def P(x, y):
@@ -551,8 +558,8 @@ def hair_picture(c, R, rx):
     top_y = cy - R * 1.03
     c.taper([P(cx - R * 0.04, top_y + R * 0.12), P(cx - R * 0.1, top_y + R * 0.04), P(cx - R * 0.17, top_y + R * 0.03)],
             R * 0.09 * k, R * 0.05 * k, col)
-    c.taper([P(cx + R * 0.0, top_y + R * 0.14), P(cx - R * 0.01, top_y + R * 0.03), P(cx + R * 0.06, top_y - R * 0.045),
-             P(cx + R * 0.13, top_y - R * 0.02), P(cx + R * 0.13, top_y + R * 0.04), P(cx + R * 0.08, top_y + R * 0.05)],
+    c.taper([P(cx + R * 0.0, top_y + R * 0.14), P(cx - R * 0.01, top_y + R * 0.035), P(cx + R * 0.06, top_y + R * 0.005),
+             P(cx + R * 0.13, top_y + R * 0.02), P(cx + R * 0.13, top_y + R * 0.07), P(cx + R * 0.08, top_y + R * 0.08)],
             R * 0.1 * k, R * 0.05 * k, col)
 
 
@@ -574,7 +581,7 @@ def slots(view, pos, R, rx):
     s = [
         ('left_leg', 'left_leg', 'leg_l', {'leg_l': ('leg_l', centre(LEG['box']))}),
         ('right_leg', 'right_leg', 'leg_r', {'leg_r': ('leg_r', centre(LEG['box'], True))}),
-        ('torso', 'body', 'torso', {'torso': ('torso', at('body', bx, by + R * 0.15))}),
+        ('torso', 'body', 'torso', {'torso': ('torso', at('body', bx, by + R * (TORSO_BOX[2] + TORSO_BOX[3]) / 2))}),
     ]
     if v['outfit'] == 'care':
         d = at('body', bx, by - R * 0.05)   # over the hips, where the scene's diaper spot and smell flowers sit
@@ -586,7 +593,7 @@ def slots(view, pos, R, rx):
         ('right_arm', 'right_arm', 'arm_r', {'arm_r': ('arm_r', centre(ARM['box'], True))}),
         ('left_ear', 'left_ear', 'ear', {'ear': ('ear', at('left_ear', hx - rx * 0.96, hy + R * 0.05))}),
         ('right_ear', 'right_ear', 'ear', {'ear': ('ear', at('right_ear', hx + rx * 0.96, hy + R * 0.05))}),
-        ('head', 'head', 'head', {'head': ('head', at('head', hx, hy - R * 0.0225))}),
+        ('head', 'head', 'head', {'head': ('head', at('head', hx, hy - R * 0.045))}),
         ('left_cheek', 'left_cheek', 'cheek', {'cheek': ('cheek', (0, 0))}),
         ('right_cheek', 'right_cheek', 'cheek', {'cheek': ('cheek', (0, 0))}),
         ('left_eye', 'left_eye', 'eye', {'eye': ('eye', (0, 0))}),
