@@ -362,7 +362,7 @@ def part_pictures(view, R, rx):
             x = c.w / 2 + sx * c.w * 0.25
             c.arc(x, c.h * 0.42, c.w * 0.04, c.h * 0.05, 200 if sx < 0 else -20, 340 if sx < 0 else 120, line, 3)
     p['mouth_smile'] = (mw, mh, m_smile)
-    p['mouth_open'] = (mw, mh, lambda c: open_mouth(c, 0.06, 0.44, 0.62))
+    p['mouth_open'] = (mw, mh, lambda c: open_mouth(c, 0.07, 0.48, 0.74))
     p['mouth_laugh'] = (mw, mh, lambda c: open_mouth(c, 0.08, 0.5, 0.84, teeth=True))
 
     def m_frown(c):
