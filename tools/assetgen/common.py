@@ -122,6 +122,14 @@ def ground_shadow(c, a=70, margin=2):
     c.shadow(c.w / 2, c.h / 2, c.w / 2 - margin, c.h / 2 - margin, a=a)
 
 
+def baby_shadow(c, a=80):
+    """The title's shadow under the baby's feet. The scene draws this picture centred
+    at (427, 294) at 1.5 times, the baby standing at (360, 111) at half size with its
+    feet at y 131: so the shadow lies low and left in a tall picture."""
+    cx, cy = c.w / 2 + (360 - 427) / 1.5, c.h / 2 + (294 - 128) / 1.5
+    c.shadow(cx, cy, 63, 11, a=a)
+
+
 def hint_hand(c):
     """The hint picture of a scene: the pointing hand filling its frame."""
     hand(c, c.w * 0.48, c.h * 0.5, c.h * 0.46)

@@ -1,12 +1,15 @@
 """Pictures of the bath: aqua tiled room, tub, duck, tools, spots and hints.
 
-Depends on: look.py, common.py, registry.py. The tub's parts are drawn in scene
+Depends on: look.py, common.py, registry.py, numpy, Pillow. The tub's parts are drawn in scene
 coordinates (common.place) so that the separately placed pictures line up.
 """
 import math
 
+import numpy as np
+from PIL import Image
+
 from common import bubbles, hint_hand, place, tiles
-from look import PAL, alpha, dark, light, smooth, teardrop
+from look import PAL, Canvas, alpha, dark, light, mix, smooth, teardrop
 from registry import picture
 
 TUB = dict(x0=130, x1=860, rim_y=330, rim_ry=70, bottom=78)  # the tub in scene units
@@ -77,8 +80,14 @@ def water_frame(c, frame):
         y = 300 + 6 * math.sin(ph + i * 0.55) + 3 * math.sin(2 * ph - i * 0.3)
         pts.append(P(x, y))
     low = [P(t['x1'] - 40, 240), P(t['x0'] + 40, 240)]
-    c.poly(pts + low, light(PAL['water'], 0.25), outline=False, shade=False)
-    c.line(pts, color=PAL['white'], width=4)
+    # The scene lays this over the baby at opacity 100: a light, clear tint (skin stays
+    # warm under it, not grey), a bright crest and shimmer lines say "water".
+    c.poly(pts + low, alpha(mix(PAL['water'], PAL['sky'], 0.5), 150), outline=False, shade=False)
+    c.line(pts, color=PAL['white'], width=7)
+    for k, (y0, x0, x1) in enumerate(((282, 0.12, 0.34), (272, 0.5, 0.7), (262, 0.24, 0.42), (276, 0.76, 0.9))):
+        ripple = [P(t['x0'] + (t['x1'] - t['x0']) * (x0 + (x1 - x0) * i / 12),
+                    y0 + 3 * math.sin(ph + i * 0.9 + k)) for i in range(13)]
+        c.line(ripple, color=PAL['white'], width=4)
     bpts = []
     for k in range(7):
         x = t['x0'] + 70 + ((k * 97 + frame * 7) % (t['x1'] - t['x0'] - 140))
@@ -196,7 +205,7 @@ def soap_bar(c, dish):
     if dish:
         c.oval(w / 2, h * 0.78, w * 0.47, h * 0.17, PAL['blue'])
     c.rrect(w * 0.16, h * 0.22, w * 0.84, h * (0.72 if dish else 0.82), PAL['pink'], r=20, gloss=True)
-    bubbles(c, [(w * 0.2, h * 0.2), (w * 0.78, h * 0.15), (w * 0.6, h * 0.1)], 6, 10, seed=3)
+    bubbles(c, [(w * 0.2, h * 0.22), (w * 0.78, h * 0.2), (w * 0.6, h * 0.16)], 5, 8, seed=3)
 
 
 def _slab(x0, y0, x1, y1, rl, rr):
@@ -233,10 +242,32 @@ def towel_pic(c, held):
     col = PAL['orange']
     if held:
         _held_towel(c, col)
-    else:   # a stack of two folded towels, the orange one on top is the tool
-        c.shadow(w / 2, h * 0.93, w * 0.44, h * 0.05, a=60)
-        folded_towel(c, w * 0.06, h * 0.52, w * 0.9, h * 0.9, PAL['mint'])
-        folded_towel(c, w * 0.1, h * 0.12, w * 0.88, h * 0.54, col)
+    else:
+        _hung_towel(c, col)
+
+
+def _hung_towel(c, col):
+    """The towel tool in its panel: a towel hung over a rail, its front falling lower
+    than its back, striped and fringed at the hem. It stays a towel when the scene
+    dims it over the shelf behind."""
+    w, h = c.w, c.h
+    back = smooth([(w * 0.2, h * 0.2), (w * 0.18, h * 0.5), (w * 0.22, h * 0.66), (w * 0.8, h * 0.66),
+                   (w * 0.84, h * 0.5), (w * 0.82, h * 0.2)], steps=6)
+    c.poly(back, dark(col, 0.18))
+    for k in range(9):                       # the fringe of the front hem
+        x = w * (0.16 + 0.085 * k)
+        c.line([(x, h * 0.84), (x + 1, h * 0.93)], dark(col, 0.3), 3)
+    front = smooth([(w * 0.16, h * 0.22), (w * 0.13, h * 0.55), (w * 0.15, h * 0.86), (w * 0.5, h * 0.84),
+                    (w * 0.86, h * 0.86), (w * 0.88, h * 0.55), (w * 0.85, h * 0.22)], steps=6)
+    c.poly(front, col, ow=4.5)
+    for y in (0.64, 0.73):                   # two woven stripes near the hem
+        c.line(smooth([(w * 0.16, h * y), (w * 0.5, h * (y - 0.015)), (w * 0.86, h * y)], steps=6),
+               PAL['white'], h * 0.045)
+    c.line(smooth([(w * 0.36, h * 0.26), (w * 0.34, h * 0.45), (w * 0.36, h * 0.58)], steps=6), dark(col, 0.2), 2.5)
+    c.rrect(w * 0.07, h * 0.1, w * 0.93, h * 0.22, light(PAL['grey'], 0.2), r=h * 0.06, ow=4)   # the rail
+    for x in (0.09, 0.91):
+        c.circle(w * x, h * 0.16, h * 0.085, PAL['grey'], ow=3.5)
+    c.line([(w * 0.12, h * 0.13), (w * 0.88, h * 0.13)], PAL['white'], 2.5)
 
 
 def _held_towel(c, col):
@@ -262,73 +293,108 @@ def _held_towel(c, col):
     c.oval(w * 0.5, h * 0.07, w * 0.05, h * 0.045, dark(col, 0.1), ow=2.5, shade=False)
 
 
-def hand_shower(c, head, r, handle, hose, grip=None):
-    """A hand shower: a round head whose spray face looks left, a handle along the
-    points `handle` (from the head down), a ribbed hose along `hose`, and a blue
-    grip band at `grip` (where the finger holds it)."""
-    metal = PAL['grey']
-    hose_pts = smooth(hose, steps=10)
-    c.tube(hose_pts, PAL['outline'], 16)
-    c.tube(hose_pts, light(PAL['blue'], 0.35), 9)
+def hose_tube(c, pts, fade=None):
+    """The ribbed blue hose along `pts`. With `fade` = (y0, y1) it fades out between
+    those picture rows: it runs on out of sight instead of ending in a cut."""
+    layer = Canvas(c.w, c.h, ss=c.s)
+    hose_pts = smooth(pts, steps=10)
+    layer.tube(hose_pts, PAL['outline'], 16)
+    layer.tube(hose_pts, light(PAL['blue'], 0.35), 9)
     for i in range(4, len(hose_pts) - 1, 5):
         (xa, ya), (xb, yb) = hose_pts[i - 1], hose_pts[i + 1]
         d = math.hypot(xb - xa, yb - ya) or 1.0
         nx, ny = -(yb - ya) / d * 5, (xb - xa) / d * 5
         x, y = hose_pts[i]
-        c.line([(x - nx, y - ny), (x + nx, y + ny)], dark(PAL['blue'], 0.1), 1.5)
+        layer.line([(x - nx, y - ny), (x + nx, y + ny)], dark(PAL['blue'], 0.1), 1.5)
+    if fade:
+        y0, y1 = fade[0] * c.s, fade[1] * c.s
+        rows = np.clip((y1 - np.arange(layer.img.height)) / (y1 - y0), 0, 1)
+        a = np.array(layer.img.getchannel('A'), dtype=np.float32) * rows[:, None]
+        layer.img.putalpha(Image.fromarray(a.astype(np.uint8), 'L'))
+    c.img.alpha_composite(layer.img)
+
+
+def hand_shower(c, face, back, handle, grip=None):
+    """A hand shower seen from the side: a bell-shaped head whose spray face (the
+    line `face`, top to bottom) looks left and down, its back `back` (top, bottom)
+    joined to a handle along the points `handle`, a blue grip band at `grip`."""
+    metal = PAL['grey']
+    (fx0, fy0), (fx1, fy1) = face
+    (bx0, by0), (bx1, by1) = back
+    r = math.hypot(fx1 - fx0, fy1 - fy0) / 2
     handle_pts = smooth(handle, steps=10)
-    c.tube(handle_pts, PAL['outline'], r * 0.62 + 7)
-    c.tube(handle_pts, metal, r * 0.62)
-    c.tube([(x - r * 0.14, y) for x, y in handle_pts[2:-4]], light(metal, 0.5), r * 0.1)
+    c.tube(handle_pts, PAL['outline'], r * 0.55 + 7)
+    c.tube(handle_pts, metal, r * 0.55)
+    c.tube([(x - r * 0.12, y) for x, y in handle_pts[2:-4]], light(metal, 0.5), r * 0.1)
     if grip:
         gx, gy = grip
-        c.rrect(gx - r * 0.42, gy - r * 0.3, gx + r * 0.42, gy + r * 0.3, PAL['blue'], r=r * 0.2)
-    hx, hy = head
-    c.circle(hx, hy, r, metal, gloss=True)
-    fx, fy = hx - r * 0.3, hy + r * 0.05
-    c.oval(fx, fy, r * 0.6, r * 0.84, light(PAL['blue'], 0.45), shade=False)
-    for row in range(-2, 3):
-        for col in (-1, 0, 1):
-            if abs(row) == 2 and col != 0:
-                continue
-            c.circle(fx + col * r * 0.24, fy + row * r * 0.28, r * 0.07, PAL['blue'], ow=1.2, shade=False)
+        c.rrect(gx - r * 0.4, gy - r * 0.28, gx + r * 0.4, gy + r * 0.28, PAL['blue'], r=r * 0.2)
+    bell = smooth([(fx0, fy0), ((fx0 + bx0) / 2, (fy0 + by0) / 2 - r * 0.12), (bx0, by0), (bx1, by1),
+                   ((fx1 + bx1) / 2, (fy1 + by1) / 2 + r * 0.1), (fx1, fy1)], closed=False, steps=8)
+    c.poly(bell, metal)
+    c.line(smooth([(fx0 + (bx0 - fx0) * 0.3, fy0 + (by0 - fy0) * 0.3 + 4),
+                   (bx0 - (bx0 - fx0) * 0.15, by0 + 5)], steps=4), light(metal, 0.6), r * 0.12)
+    # the spray face edge-on: a blue plate with its nozzles
+    c.line([(fx0, fy0), (fx1, fy1)], PAL['outline'], r * 0.34 + 6)
+    c.line([(fx0, fy0), (fx1, fy1)], light(PAL['blue'], 0.3), r * 0.34)
+    for k in range(5):
+        t = 0.15 + 0.7 * k / 4
+        c.circle(fx0 + (fx1 - fx0) * t, fy0 + (fy1 - fy0) * t, r * 0.07, PAL['blue'], outline=False, shade=False)
 
 
 def shower_head(c, held):
     """The hand shower. Held: 240 x 360, the finger's anchor (0.08, 0.55) from the
     lower left, (19, 162) from the top, is on the grip; the spray starts at the
-    finger + (-80, 100) and flies left, so the head sits at the top left and faces
-    left. In the panel the picture is half off the right edge: only its left 64
-    pixels show, so head and handle hang in that strip (the wall bar's clip crosses
-    the handle at y 80) and the hose runs off to the right. Both sizes are fixed,
-    so the points are picture pixels."""
+    finger + (-80, 100) and flies left, so the head sits at the top left, its face
+    at the picture's left edge turned left, and the hose hangs down out of sight.
+    In the panel the picture is half off the right edge: only its left 64 pixels
+    show, so head and handle hang in that strip (the wall bar's clip crosses the
+    handle at y 80) and the hose runs right to its wall outlet off screen. Both
+    sizes are fixed, so the points are picture pixels."""
     if held:
-        hand_shower(c, (58, 62), 50, [(70, 100), (40, 140), (22, 180), (26, 226)],
-                    [(26, 226), (36, 284), (96, 330), (170, 322), (236, 350)], grip=(24, 166))
+        hose_tube(c, [(30, 232), (44, 284), (96, 316), (150, 322), (190, 350)], fade=(318, 352))
+        hand_shower(c, ((14, 26), (30, 104)), ((66, 44), (68, 82)),
+                    [(62, 76), (42, 120), (24, 160), (28, 232)], grip=(23, 166))
+        for y0, y1 in ((40, 46), (62, 72), (84, 98)):       # water leaving the face towards the spray
+            x0 = 14 + (y0 - 26) * 16 / 78
+            c.taper([(x0 - 5, y0), (8, y1)], 5, 7, alpha(PAL['water'], 235), shade=False, ow=1.5,
+                    ocolor=alpha(PAL['blue'], 200))
     else:
-        hand_shower(c, (46, 40), 36, [(50, 70), (40, 110), (36, 170)],
-                    [(36, 170), (44, 214), (96, 236), (170, 226)])
+        c.circle(150, 226, 14, PAL['grey'], ow=3)             # the wall outlet, off screen
+        hose_tube(c, [(36, 176), (42, 216), (88, 236), (140, 228)])
+        hand_shower(c, ((14, 16), (24, 70)), ((54, 30), (56, 58)), [(52, 54), (42, 100), (36, 176)])
+
+
+MUD = mix(PAL['hair'], PAL['orange'], 0.55)       # lighter than the hair, so it reads on it and on skin
+MUD_EDGE = dark(PAL['hair'], 0.25)
 
 
 def spot_dust(c):
-    """A smudge of mud: one splotch of uneven outline and a few flecks beside it."""
+    """A splotch of mud: one soft blob with a lighter shine and two specks beside it,
+    all inside the picture and lighter than the hair it may sit on."""
     w, h = c.w, c.h
-    mud, edge = alpha(dark(PAL['hair'], 0.05), 215), alpha(PAL['outline'], 200)
-    c.blob(w * 0.46, h * 0.54, w * 0.36, h * 0.34, mud, ow=2, ocolor=edge, shade=False)
-    for (x, y, r) in ((0.84, 0.24, 0.09), (0.14, 0.2, 0.07), (0.86, 0.78, 0.06)):
-        c.circle(w * x, h * y, r * w, mud, ow=1.5, ocolor=edge, shade=False)
-    c.oval(w * 0.38, h * 0.42, w * 0.1, h * 0.06, alpha(light(PAL['hair'], 0.35), 200), outline=False, shade=False)
+    c.blob(w * 0.47, h * 0.5, w * 0.4, h * 0.38, alpha(MUD, 240), ow=2.5, ocolor=MUD_EDGE, shade=False)
+    c.circle(w * 0.88, h * 0.17, w * 0.055, alpha(MUD, 240), ow=2, ocolor=MUD_EDGE, shade=False)
+    c.circle(w * 0.1, h * 0.86, w * 0.05, alpha(MUD, 240), ow=2, ocolor=MUD_EDGE, shade=False)
+    c.oval(w * 0.36, h * 0.38, w * 0.15, h * 0.1, alpha(light(MUD, 0.45), 230), outline=False, shade=False)
 
 
 def spot_foam(c):
+    """Thick white foam: a cushion of bubbles with pale rims and bright shines."""
     w, h = c.w, c.h
-    for (x, y, r) in ((0.5, 0.55, 0.3), (0.28, 0.42, 0.2), (0.72, 0.4, 0.2), (0.4, 0.28, 0.18), (0.66, 0.7, 0.16)):
-        c.circle(w * x, h * y, r * w, PAL['white'], ow=2, ocolor=light(PAL['blue'], 0.3), shade=True)
+    rim = light(PAL['blue'], 0.6)
+    c.blob(w * 0.5, h * 0.52, w * 0.44, h * 0.42, PAL['white'], ow=2, ocolor=rim, shade=False)
+    for (x, y, r) in ((0.27, 0.4, 0.18), (0.71, 0.37, 0.18), (0.49, 0.27, 0.17), (0.5, 0.6, 0.21),
+                      (0.24, 0.68, 0.15), (0.77, 0.68, 0.15)):
+        c.circle(w * x, h * y, r * w, PAL['white'], ow=1.6, ocolor=rim, shade=False)
+        c.arc(w * x, h * y, r * w * 0.6, r * w * 0.6, 200, 260, PAL['white'], 2)
+        c.circle(w * (x - r * 0.4), h * y - r * w * 0.4, r * w * 0.22, light(PAL['sky'], 0.75), outline=False,
+                 shade=False)
 
 
 def drop(c):
     w, h = c.w, c.h
-    c.poly(teardrop(w, h, 0.44, 0.56, 0.4, n=40), alpha(PAL['water'], 230), ow=2)
+    c.poly(teardrop(w, h, 0.38, 0.54, 0.35, n=40), alpha(PAL['water'], 230), ow=2)
     c.oval(w * 0.38, h * 0.62, w * 0.1, h * 0.12, PAL['white'], outline=False, shade=False)
 
 

@@ -4,7 +4,7 @@ Depends on: look.py, common.py, registry.py.
 """
 import math
 
-from common import badge, cloud, ground_shadow
+from common import badge, baby_shadow, cloud
 from look import PAL, alpha, dark, font_covering, light
 from registry import picture
 
@@ -307,7 +307,7 @@ picture('balloons.png', 170, 270, balloons)
 picture('balloon2.png', 80, 150, balloon)
 picture('cloud.png', 300, 150, cloud_pic)
 picture('cloude2.png', 200, 100, cloud_pic)
-picture('baby-shadow.png', 260, 56, ground_shadow, a=80)
+picture('baby-shadow.png', 260, 250, baby_shadow)
 picture('sound-on.png', 110, 110, button, color=PAL['mint'], icon='speaker', on=True)
 picture('sound-off.png', 110, 110, button, color=PAL['grey'], icon='speaker', on=False)
 picture('play.png', 190, 190, button, color=PAL['orange'], icon='play')

@@ -56,8 +56,8 @@ def _blit(canvas, img, x, y, scale, anchor, opacity, H=768):
     canvas.alpha_composite(layer)
 
 
-def rig_pieces(out, name):
-    """(world centre, width, height, region image) of every setup attachment."""
+def _rig_files(out, name):
+    """A rig's skeleton JSON, its page picture and its atlas regions {name: {xy, size, ...}}."""
     doc = json.load(open(os.path.join(out, name + '.json')))
     page = _picture(out, name + '.png')
     regions = {}
@@ -69,6 +69,20 @@ def rig_pieces(out, name):
             cur = line; regions[cur] = {}
         else:
             k, v = line.strip().split(':'); regions[cur][k] = [int(t) for t in v.split(',')] if k in ('xy', 'size') else v
+    return doc, page, regions
+
+
+def _attachment(skin, regions, page, slot, name):
+    """A slot's attachment entry and its picture cut from the page."""
+    a = skin[slot][name]
+    r = regions[a.get('name', name)]
+    x, y = r['xy']; w, h = r['size']
+    return a, page.crop((x, y, x + w, y + h))
+
+
+def rig_pieces(out, name):
+    """(world centre, width, height, region image) of every setup attachment."""
+    doc, page, regions = _rig_files(out, name)
     world, turn = {}, {}                  # bone positions and rotations (degrees, counter-clockwise)
 
     def turned(angle, x, y):
@@ -86,10 +100,7 @@ def rig_pieces(out, name):
         att = s.get('attachment')
         if not att:
             continue
-        a = skin[s['name']][att]
-        r = regions[a.get('name', att)]
-        x, y = r['xy']; w, h = r['size']
-        img = page.crop((x, y, x + w, y + h))
+        a, img = _attachment(skin, regions, page, s['name'], att)
         bx, by = world[s['bone']]
         dx, dy = turned(turn[s['bone']], a['x'], a['y'])
         out_pieces.append(((bx + dx, by + dy), a['width'], a['height'], img, turn[s['bone']]))
@@ -260,6 +271,118 @@ def make_all(out, review):
         sleeping(out, review)
 
 
+# ---------------------------------------------------------------------------
+# the baby's moods posed from a rig's animations, before and after a change
+
+def _value_at(keys, t, fields, default):
+    """A bone timeline's value at time t, keys joined linearly (enough for a still)."""
+    if not keys or t < keys[0]['time']:
+        return default
+    for a, b in zip(keys, keys[1:]):
+        if a['time'] <= t < b['time']:
+            f = (t - a['time']) / (b['time'] - a['time'])
+            return [a.get(k, d) + (b.get(k, d) - a.get(k, d)) * f for k, d in zip(fields, default)]
+    return [keys[-1].get(k, d) for k, d in zip(fields, default)]
+
+
+def _step_at(keys, t, field, default):
+    cur = default
+    for k in keys:
+        if k['time'] <= t:
+            cur = k[field]
+    return cur
+
+
+def _mul(p, q):
+    """Product of two affine maps (a, b, tx, c, d, ty): p after q."""
+    a, b, tx, c, d, ty = p
+    e, f, ux, g, h, uy = q
+    return (a * e + b * g, a * f + b * h, a * ux + b * uy + tx,
+            c * e + d * g, c * f + d * h, c * ux + d * uy + ty)
+
+
+def _inverse(m):
+    a, b, tx, c, d, ty = m
+    det = a * d - b * c
+    ia, ib, ic, id_ = d / det, -b / det, -c / det, a / det
+    return (ia, ib, -(ia * tx + ib * ty), ic, id_, -(ic * tx + id_ * ty))
+
+
+def pose_rig(canvas, out, name, anim, t, node, scale, turn=0.0):
+    """Draws rig `name` from folder `out` posed at second t of animation `anim` (None: the
+    setup pose), its root at canvas point `node` (y up from the canvas bottom), turned
+    `turn` degrees clockwise as the scene's node may turn it."""
+    doc, page, regions = _rig_files(out, name)
+    a = doc['animations'].get(anim, {}) if anim else {}
+    world = {}
+    for b in doc['bones']:
+        tl = a.get('bones', {}).get(b['name'], {})
+        rot = b.get('rotation', 0) + _value_at(tl.get('rotate'), t, ['angle'], [0])[0]
+        dx, dy = _value_at(tl.get('translate'), t, ['x', 'y'], [0, 0])
+        sx, sy = _value_at(tl.get('scale'), t, ['x', 'y'], [1, 1])
+        r = math.radians(rot)
+        sx *= b.get('scaleX', 1); sy *= b.get('scaleY', 1)
+        local = (math.cos(r) * sx, -math.sin(r) * sy, b.get('x', 0) + dx,
+                 math.sin(r) * sx, math.cos(r) * sy, b.get('y', 0) + dy)
+        world[b['name']] = _mul(world[b['parent']], local) if b.get('parent') else local
+    H = canvas.height
+    r = math.radians(-turn)
+    screen = _mul((scale, 0, node[0], 0, -scale, H - node[1]),
+                  (math.cos(r), -math.sin(r), 0, math.sin(r), math.cos(r), 0))
+    skin = doc['skins'][0]['attachments']
+    for s in doc['slots']:
+        tl = a.get('slots', {}).get(s['name'], {})
+        att = _step_at(tl.get('attachment', []), t, 'name', s.get('attachment'))
+        colour = _step_at(tl.get('color', []), t, 'color', 'ffffffff')
+        if not att:
+            continue
+        at, img = _attachment(skin, regions, page, s['name'], att)
+        iw, ih = img.size
+        opacity = int(colour[6:8], 16)
+        if opacity < 255:
+            img.putalpha(img.getchannel('A').point(lambda v: v * opacity // 255))
+        w, h = at['width'], at['height']
+        pixel = (w / iw, 0, at['x'] - w / 2, 0, -h / ih, at['y'] + h / 2)   # region pixel -> bone space
+        m = _mul(screen, _mul(world[s['bone']], pixel))
+        layer = img.transform(canvas.size, Image.AFFINE, _inverse(m), resample=Image.BICUBIC)
+        canvas.alpha_composite(layer)
+
+
+# (view, animation, second, label): one column each
+MOODS = [('toy view', None, 0, 'setup'), ('toy view', 'happy_idle', 0.5, 'happy'),
+         ('toy view', 'final_happy', 0.5, 'finale laugh'), ('toy view', 'Sad_idle 2', 0.5, 'sad'),
+         ('toy view', 'crying_ani', 0.35, 'crying'), ('food view', 'eating', 0.1, 'eating'),
+         ('toy view', 'clapping_ani', 0.25, 'clapping'), ('sleeping view', 'sleeping', 0.5, 'asleep'),
+         ('bath view', 'Sad_idle_2', 0.5, 'bath sad'), ('toy view', 'Thinking', 1.5, 'thinking')]
+
+
+# how each view is framed in a tile: scale, root position, turn
+FRAMING = {'sleeping view': (0.3, (-20, 100), 50), 'bath view': (0.3, (120, 40), 0)}
+
+
+def moods(before, after, target, moods=MOODS, cols=5):
+    """A sheet of the baby's moods, each as a pair: the rig of folder `before` on the
+    left, of `after` on the right, labelled; written to `target`."""
+    from PIL import ImageFont
+    tw, th, lh = 260, 340, 30
+    rows = (len(moods) + cols - 1) // cols
+    sheet = Image.new('RGB', (tw * 2 * cols + 10 * (cols - 1), (th + lh) * rows), (250, 246, 236))
+    d = ImageDraw.Draw(sheet)
+    font = ImageFont.truetype('/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf', 18)
+    for i, (view, anim, t, label) in enumerate(moods):
+        x, y = (i % cols) * (tw * 2 + 10), (i // cols) * (th + lh)
+        for k, folder in enumerate((before, after)):
+            tile = Image.new('RGBA', (tw, th), (246, 234, 234, 255) if k == 0 else (232, 242, 250, 255))
+            scale, base, turn = FRAMING.get(view, (0.3, (130, 18), 0))
+            pose_rig(tile, folder, view, anim, t, base, scale, turn)
+            sheet.paste(tile.convert('RGB'), (x + k * tw, y))
+        d.text((x + tw, y + th + lh / 2), label + ' (before | after)', fill=(90, 62, 54), font=font, anchor='mm')
+    sheet.save(target)
+
+
 if __name__ == '__main__':
     import sys
-    bath(sys.argv[1], sys.argv[2])
+    if sys.argv[1] == 'moods':          # preview.py moods BEFORE_ASSETS AFTER_ASSETS OUT.png
+        moods(sys.argv[2], sys.argv[3], sys.argv[4])
+    else:
+        bath(sys.argv[1], sys.argv[2])
