@@ -6,7 +6,7 @@ coordinates (common.place) so that the separately placed pictures line up.
 import math
 
 from common import bubbles, hint_hand, place, tiles
-from look import PAL, alpha, dark, light, smooth, teardrop
+from look import OUTLINE_W, PAL, alpha, dark, light, smooth, teardrop
 from registry import picture
 
 TUB = dict(x0=130, x1=860, rim_y=330, rim_ry=70, bottom=78)  # the tub in scene units
@@ -39,15 +39,25 @@ def tub_back(c):
     del cx, rx
 
 
+def _rim_front(P, inset_x, inset_y):
+    """The front (lower) half of the rim's ellipse, inset by (inset_x, inset_y) scene units."""
+    t = TUB
+    cx = (t['x0'] + t['x1']) / 2
+    rx, ry = (t['x1'] - t['x0']) / 2 - inset_x, t['rim_ry'] - inset_y
+    return [P(cx - rx * math.cos(math.pi * i / 48), t['rim_y'] - ry * math.sin(math.pi * i / 48)) for i in range(49)]
+
+
 def tub_front(c):
+    """The tub's front, over the water picture: its top edge is the water's edge, so
+    the front part of the rim (between the water and the rim's outer edge) lies over
+    the water too. Each edge has one outline, on the same curve as the back picture's
+    (an ellipse's outline lies inside its box, hence the half-width insets)."""
     P = place(c, 548, 193)
     t = TUB
     cx = (t['x0'] + t['x1']) / 2; rx = (t['x1'] - t['x0']) / 2
-    top = []
-    for i in range(41):
-        x = t['x0'] + (t['x1'] - t['x0']) * i / 40
-        u = (x - cx) / rx
-        top.append(P(x, t['rim_y'] - t['rim_ry'] * math.sqrt(max(0.0, 1 - u * u))))
+    half = OUTLINE_W / 2
+    outer = _rim_front(P, half, half)
+    water_edge = _rim_front(P, 24 + half, 16 + half)
     bottom = []
     for i in range(41):
         a = math.pi * i / 40
@@ -57,14 +67,16 @@ def tub_front(c):
     for fx in (t['x0'] + 110, t['x1'] - 110):  # little feet
         fx0, fy0 = P(fx - 30, t['bottom'] + 10); fx1, fy1 = P(fx + 30, t['bottom'] - 24)
         c.rrect(fx0, fy0, fx1, fy1, PAL['yellow'], r=14)
-    c.poly(top + bottom, TUB_COL)
+    ends = [P(t['x0'], t['rim_y']), P(t['x1'], t['rim_y'])]
+    c.poly([ends[0]] + water_edge + [ends[1]] + bottom, TUB_COL, outline=False)
     sx0, sy0 = P(t['x0'] + 40, 170); sx1, sy1 = P(t['x1'] - 40, 140)
     c.rrect(sx0, sy0, sx1, sy1, TUB_TRIM, r=14)
     for k in range(6):
         bx, by = P(t['x0'] + 110 + k * 105, 155)
         c.circle(bx, by, 9, PAL['white'], shade=False, ow=2.5)
-    c.line(top, width=8, color=light(PAL['grey'], 0.4), caps=True)
-    c.line(top, width=3.5)
+    c.line(water_edge)
+    c.line(outer)
+    c.line([outer[-1]] + bottom + [outer[0]])   # the sides and the bottom
 
 
 def water_frame(c, frame):
@@ -337,9 +349,9 @@ def dummy(c):
 
 
 picture('bath_i-pad.png', 1024, 768, room, cost=3)
-picture('bath_tub_tab.png', 820, 400, tub_back)
+picture('bath_tub_tab.png', 850, 400, tub_back)   # wide enough for the whole rim about (442, 270)
 picture('bath_tubpart_1.png', 860, 300, tub_front)
-picture('bath_tub_tab-shadow.png', 820, 460, tub_shadow)
+picture('bath_tub_tab-shadow.png', 920, 490, tub_shadow)   # the whole shadow about (447, 278)
 for i in range(1, 21):
     picture('water%d.png' % i, 740, 140, water_frame, frame=i - 1)
 picture('bath_tub_duck.png', 110, 100, duck)
