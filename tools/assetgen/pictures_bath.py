@@ -34,7 +34,11 @@ def tub_back(c):
     x0, y0 = P(t['x0'], t['rim_y'] + t['rim_ry']); x1, y1 = P(t['x1'], t['rim_y'] - t['rim_ry'])
     c.ellipse(x0, y0, x1, y1, TUB_COL)
     ix0, iy0 = P(t['x0'] + 24, t['rim_y'] + t['rim_ry'] - 16); ix1, iy1 = P(t['x1'] - 24, t['rim_y'] - t['rim_ry'] + 16)
-    c.ellipse(ix0, iy0, ix1, iy1, PAL['water'], shade=False)
+    c.ellipse(ix0, iy0, ix1, iy1, PAL['water'], shade=False, outline=False)
+    # Only the back half of the water's edge is outlined: at the front the water picture
+    # lies over the rim, and a second line there doubled the front's rim line.
+    c.arc((ix0 + ix1) / 2, (iy0 + iy1) / 2, (ix1 - ix0) / 2 - OUTLINE_W / 2, (iy1 - iy0) / 2 - OUTLINE_W / 2,
+          180, 360)
     c.ellipse(ix0 + 20, iy0 + 10, ix1 - 20, iy0 + 60, light(PAL['water'], 0.3), outline=False, shade=False)
     del cx, rx
 
@@ -48,16 +52,13 @@ def _rim_front(P, inset_x, inset_y):
 
 
 def tub_front(c):
-    """The tub's front, over the water picture: its top edge is the water's edge, so
-    the front part of the rim (between the water and the rim's outer edge) lies over
-    the water too. Each edge has one outline, on the same curve as the back picture's
-    (an ellipse's outline lies inside its box, hence the half-width insets)."""
+    """The tub's front, from the rim's front edge down. Its top is the front half of
+    the back picture's outer ellipse, and its one outline lies where that ellipse's
+    outline does (inside the ellipse's box: hence the half-width inset)."""
     P = place(c, 548, 193)
     t = TUB
     cx = (t['x0'] + t['x1']) / 2; rx = (t['x1'] - t['x0']) / 2
-    half = OUTLINE_W / 2
-    outer = _rim_front(P, half, half)
-    water_edge = _rim_front(P, 24 + half, 16 + half)
+    top = _rim_front(P, OUTLINE_W / 2, OUTLINE_W / 2)
     bottom = []
     for i in range(41):
         a = math.pi * i / 40
@@ -67,16 +68,13 @@ def tub_front(c):
     for fx in (t['x0'] + 110, t['x1'] - 110):  # little feet
         fx0, fy0 = P(fx - 30, t['bottom'] + 10); fx1, fy1 = P(fx + 30, t['bottom'] - 24)
         c.rrect(fx0, fy0, fx1, fy1, PAL['yellow'], r=14)
-    ends = [P(t['x0'], t['rim_y']), P(t['x1'], t['rim_y'])]
-    c.poly([ends[0]] + water_edge + [ends[1]] + bottom, TUB_COL, outline=False)
+    c.poly(top + bottom, TUB_COL, outline=False)
     sx0, sy0 = P(t['x0'] + 40, 170); sx1, sy1 = P(t['x1'] - 40, 140)
     c.rrect(sx0, sy0, sx1, sy1, TUB_TRIM, r=14)
     for k in range(6):
         bx, by = P(t['x0'] + 110 + k * 105, 155)
         c.circle(bx, by, 9, PAL['white'], shade=False, ow=2.5)
-    c.line(water_edge)
-    c.line(outer)
-    c.line([outer[-1]] + bottom + [outer[0]])   # the sides and the bottom
+    c.line(top + bottom + [top[0]])
 
 
 def water_frame(c, frame):
