@@ -374,4 +374,4 @@ picture('bath_dust.png', 0, 0, spot_dust)
 picture('bath_foam.png', 0, 0, spot_foam)
 picture('bath_water-droap.png', 0, 0, drop)
 picture('bathdummy.png', 0, 0, dummy)
-picture('bath_hend.png', 140, 150, hint_hand)
+picture('bath_hend.png', 240, 256, hint_hand)   # 128 units tall at the scene's 0.5, as in care and feeding

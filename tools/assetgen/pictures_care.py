@@ -241,7 +241,7 @@ picture('CAREflower.png', 0, 0, flower)
 picture('CAREopen-tube.png', 0, 0, tube_open)
 picture('CAREhintCircle.png', 0, 0, hint_circle)
 picture('CAREpowder.png', 90, 60, powder_mark)
-picture('CAREhand.png', 140, 150, hint_hand)
+picture('CAREhand.png', 200, 214, hint_hand)   # 128 units tall at the scene's 0.6, as in the bath and feeding
 picture('CAREdaiper.png', 0, 0, diaper, dirty=True)
 picture('CAREdrop.png', 18, 26, mucus)
 picture('CAREtubeinjure.png', 26, 20, sore)

@@ -277,4 +277,4 @@ picture('Food_View_glass.png', 0, 0, glass)
 picture('Food_View_glass-shadow.png', 130, 96, foot_shadow)
 picture('Food_View_tissue-paper.png', 0, 0, napkin)
 picture('Food_View_mouth-dust.png', 64, 48, smear)
-picture('Orvanta Hand.png', 210, 225, hint_hand)  # 84 x 90 at its 0.4 u: big enough to follow
+picture('Orvanta Hand.png', 300, 320, hint_hand)  # 120 x 128 at its 0.4 u, as in the bath and care: big enough to follow
