@@ -1,4 +1,5 @@
-// edges_test.cpp - no generated picture is cut at its canvas edge, and the sky has no step.
+// edges_test.cpp - no generated picture is cut at its canvas edge or framed by an
+// outline along it, and the menu sky has no step.
 //
 // Reads every PNG the generator wrote into the asset folder (pictures, particle
 // textures, atlas pages) and looks at its outermost rows and columns: a drawing
@@ -130,6 +131,38 @@ TEST(Edges, EveryFullFramePictureExistsAndReachesTheEdgesListedForIt) {
             if (!(sides & side)) continue;
             EXPECT_GT(visibleOnEdge(*it->second, side), 0)
                 << name << ": listed as reaching its " << label << " edge, but it is clear there";
+        }
+    }
+}
+
+// A full-frame picture is a backdrop that runs on past the screen's edges: no shape
+// drawn flush with its edge may leave its outline (the art's brown, #5A3E36) along it
+// as a frame. At most a fifth of an edge may show outline within 3 pixels of it
+// (where shapes cross the edge, their outlines meet it).
+TEST(Edges, FullFramePicturesHaveNoOutlineAlongTheirEdges) {
+    std::map<std::string, const kite::PngImage*> byName;
+    for (const Picture& p : pictures()) byName[p.name] = &p.image;
+    for (const auto& [name, sides] : kFullFrame) {
+        const auto it = byName.find(name);
+        if (it == byName.end()) continue;  // reported by the test above
+        const kite::PngImage& im = *it->second;
+        for (const auto& [side, label] : kSides) {
+            const bool row = side == kTop || side == kBottom;
+            const int n = row ? im.width : im.height;
+            int lined = 0;
+            for (int i = 0; i < n; ++i) {
+                bool outline = false;
+                for (int d = 0; d < 3 && !outline; ++d) {
+                    const int x = row ? i : (side == kLeft ? d : im.width - 1 - d);
+                    const int y = row ? (side == kTop ? d : im.height - 1 - d) : i;
+                    const uint8_t* px = &im.rgba[(size_t(y) * im.width + x) * 4];
+                    outline = px[3] > 200 && std::abs(px[0] - 0x5A) + std::abs(px[1] - 0x3E) +
+                                                     std::abs(px[2] - 0x36) < 60;
+                }
+                lined += outline;
+            }
+            EXPECT_LE(lined * 5, n) << name << ": outline along " << lined << " of the " << n
+                                    << " pixels of its " << label << " edge";
         }
     }
 }

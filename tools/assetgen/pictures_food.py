@@ -18,7 +18,7 @@ GLASS = alpha(light(PAL['sky'], 0.6), 150)
 def kitchen(c):
     c.rrect(0, 0, c.w, 520, light(PAL['yellow'], 0.55), r=0, outline=False, shade=False)
     tiles(c, 0, 380, c.w, 520, light(PAL['yellow'], 0.3), size=56, r=8)
-    c.rrect(0, 520, c.w, c.h, PAL['wood'], r=0, shade=False)
+    c.rrect(-8, 520, c.w + 8, c.h + 8, PAL['wood'], r=0, shade=False)   # outlined along its top only
     for x in range(0, c.w, 120):
         c.line([(x, 520), (x - 60, c.h)], dark(PAL['wood'], 0.15), 3)
     c.rrect(700, 60, 960, 300, PAL['white'], r=20)

@@ -13,15 +13,16 @@ RINGS = [PAL['red'], PAL['orange'], PAL['yellow'], PAL['mint'], PAL['blue']]
 
 
 def garden(c):
-    c.rrect(0, 0, c.w, c.h, PAL['sky'], r=0, outline=False, shade=False)
-    c.rrect(0, 250, c.w, c.h, light(PAL['sky'], 0.35), r=0, outline=False, shade=False)
+    c.vgradient(PAL['sky'], light(PAL['sky'], 0.75))   # lighter towards the horizon, without a step
     cloud(c, 80, 40, 300, 140)
     cloud(c, 640, 70, 820, 150)
     for x, s in ((120, 1.0), (880, 1.2), (400, 0.8)):
         c.rrect(x - 16 * s, 250, x + 16 * s, 370, PAL['wood'], r=8)
         c.circle(x, 230, 80 * s, PAL['leaf'])
         c.circle(x - 40 * s, 260, 55 * s, PAL['leaf'], shade=False)
-    hill = [(0, 380)] + [(x, 360 - 25 * math.sin(x / 160)) for x in range(0, c.w + 1, 32)] + [(c.w, c.h), (0, c.h)]
+    # the hill's outline runs beyond the picture's edges, so only its top shows a line
+    hill = [(x, 360 - 25 * math.sin(x / 160)) for x in range(-32, c.w + 33, 32)] + [(c.w + 32, c.h + 10),
+                                                                                   (-32, c.h + 10)]
     c.poly(hill, PAL['grass'])
     for x in range(0, c.w, 60):
         c.rrect(x + 8, 300, x + 30, 392, PAL['white'], r=8)
@@ -164,8 +165,9 @@ def toyroom(c):
     for y in range(40, 360, 80):
         for x in range(40 + (y // 80 % 2) * 40, c.w, 80):
             c.star(x, y, 8, light(PAL['peach'], 0.5), outline=False, shade=False)
-    c.rrect(0, 352, c.w, 378, PAL['white'], r=0)
-    c.rrect(0, 378, c.w, c.h, PAL['wood'], r=0, shade=False)
+    # the skirting board and the floor run past the picture's sides: outlined along their length only
+    c.rrect(-8, 352, c.w + 8, 378, PAL['white'], r=0)
+    c.rrect(-8, 378, c.w + 8, c.h + 8, PAL['wood'], r=0, shade=False)
     for y in range(400, c.h, 50):
         c.line([(0, y), (c.w, y)], dark(PAL['wood'], 0.12), 3)
     c.oval(560, 640, 330, 70, PAL['lilac'], ow=3)
