@@ -1,9 +1,11 @@
 // sound.cpp - decoding sound files from memory with FFmpeg.
 //
 // The bytes are served to libavformat through a custom AVIOContext (read and seek
-// over a span), the first audio stream is decoded, and libswresample converts every
-// frame to interleaved stereo s16 at kAudioRate. The resampler is set up from the
-// first decoded frame, so stream headers that disagree with the data do no harm.
+// over a span), the first audio stream is decoded to its last packet, and
+// libswresample converts every frame to interleaved stereo s16 at kAudioRate. The
+// resampler is set up from the decoded frames themselves, so stream headers that
+// disagree with the data do no harm, and a stream whose rate or channels change
+// midway (concatenated files) is converted part by part.
 #include "audio/sound.h"
 
 #include <algorithm>
@@ -124,7 +126,12 @@ std::string Decoder::open(std::span<const uint8_t> bytes) {
     stream = av_find_best_stream(format, AVMEDIA_TYPE_AUDIO, -1, -1, &decoder, 0);
     if (stream < 0 || !decoder) return "no audio stream";
     // The container's duration excludes the encoder's padding after the last sample.
-    if (const AVStream* st = format->streams[stream]; st->duration > 0 && st->duration != AV_NOPTS_VALUE) {
+    // A length guessed from the bitrate (an MP3 without a frame-count header) is no
+    // limit: a variable-rate file holds more or less than the guess, so it is decoded
+    // to its end.
+    const bool guessed = format->duration_estimation_method == AVFMT_DURATION_FROM_BITRATE;
+    if (const AVStream* st = format->streams[stream];
+        !guessed && st->duration > 0 && st->duration != AV_NOPTS_VALUE) {
         const int64_t frames = av_rescale_q(st->duration, st->time_base, AVRational{1, kAudioRate});
         if (frames > 0) limit = std::min(limit, static_cast<size_t>(frames));
         // A length read from the file's own header (not guessed from the bitrate)
@@ -149,12 +156,14 @@ std::string Decoder::open(std::span<const uint8_t> bytes) {
 std::string Decoder::setUpResampler(const AVFrame* f) {
     if (f->sample_rate <= 0 || f->ch_layout.nb_channels <= 0) return "frame without a format";
     if (swr) {
-        // A stream that changes its format midway is not one we play.
-        if (f->sample_rate != inRate || f->format != inFormat ||
-            av_channel_layout_compare(&f->ch_layout, &inLayout) != 0) {
-            return "sound format changes inside the file";
-        }
-        return {};
+        if (f->sample_rate == inRate && f->format == inFormat &&
+            av_channel_layout_compare(&f->ch_layout, &inLayout) == 0)
+            return {};
+        // The format changes midway: the part so far ends with the old resampler's
+        // tail, and the next part gets a resampler of its own.
+        if (std::string error = convert(nullptr); !error.empty()) return error;
+        swr_free(&swr);
+        av_channel_layout_uninit(&inLayout);
     }
     if (av_channel_layout_copy(&inLayout, &f->ch_layout) < 0) return "out of memory";
     inRate = f->sample_rate;

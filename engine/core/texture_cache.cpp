@@ -20,7 +20,7 @@ void premultiplyPixels(std::vector<uint8_t>& rgba) {
 
 namespace {
 
-TexturePtr load(const std::string& name, const std::string& path) {
+TexturePtr load(const std::string& name, const std::string& path, TextureAlpha alpha) {
     auto texture = std::make_shared<Texture>();
     texture->name = name;
     texture->premultiplied = true;
@@ -30,7 +30,7 @@ TexturePtr load(const std::string& name, const std::string& path) {
         logError("cannot load picture \"%s\" (%s): %s", name.c_str(), path.c_str(), why.c_str());
         return texture;
     }
-    premultiplyPixels(image.rgba);
+    if (alpha == TextureAlpha::Straight) premultiplyPixels(image.rgba);
     texture->width = image.width;
     texture->height = image.height;
     texture->format = PixelFormat::RGBA8888;
@@ -57,13 +57,16 @@ std::string TextureCache::resolve(const std::string& file) const {
     return root_ + "/" + file;
 }
 
-TexturePtr TextureCache::get(const std::string& file) {
+TexturePtr TextureCache::get(const std::string& file, TextureAlpha alpha) {
     const std::string path = resolve(file);
+    // A premultiplied load is kept under its own key ("\n" cannot be in a file name
+    // that reached here from an asset list).
+    const std::string key = alpha == TextureAlpha::Straight ? file : file + "\npremultiplied";
     std::lock_guard lock(mutex_);
-    auto it = textures_.find(file);
+    auto it = textures_.find(key);
     if (it != textures_.end()) return it->second;
-    TexturePtr texture = load(file, path);
-    textures_.emplace(file, texture);
+    TexturePtr texture = load(file, path, alpha);
+    textures_.emplace(key, texture);
     return texture;
 }
 

@@ -1,7 +1,9 @@
 // texture_cache.h - pictures by file name, decoded once and shared.
 //
 // PNG files are decoded with libspng on first use, converted to RGBA8888 and
-// premultiplied by alpha. Sizes are known without any GPU, so layout and hit tests
+// premultiplied by alpha, unless the caller says the file's colours already are
+// (atlas pages exported premultiplied): those are taken as they are, so that they
+// are not darkened twice, and cached apart from a straight load of the same file. Sizes are known without any GPU, so layout and hit tests
 // work in headless runs. A missing or corrupt file gives one clear error naming the
 // file and an empty (0 x 0) texture that draws nothing; it is not retried.
 #pragma once
@@ -19,6 +21,11 @@ namespace kite {
 // for every picture it decodes; for pictures that come from elsewhere.
 void premultiplyPixels(std::vector<uint8_t>& rgba);
 
+enum class TextureAlpha {
+    Straight,       // the file holds straight colours: premultiplied on load
+    Premultiplied,  // the file's colours already carry alpha: taken as they are
+};
+
 class TextureCache {
 public:
     static TextureCache& instance();
@@ -30,7 +37,7 @@ public:
     std::string resolve(const std::string& file) const;
 
     // The texture for a picture file; never null (empty on failure).
-    TexturePtr get(const std::string& file);
+    TexturePtr get(const std::string& file, TextureAlpha alpha = TextureAlpha::Straight);
     // Registers a texture made in memory under a name.
     void add(const std::string& name, TexturePtr texture);
     // Every texture held, for re-upload after a GL context loss.

@@ -3,9 +3,10 @@
 // parseEmitterPlist() reads the XML property-list layout that particle design
 // tools write (keys in tests/fixtures/anim/FORMAT.md) into plain data; it touches
 // no files. decodeEmbeddedPicture() turns the optional embedded texture (base64 of
-// a gzip'd or zlib'd PNG) into straight RGBA pixels. Both work on memory only, so
+// a gzip'd or zlib'd PNG or TIFF) into RGBA pixels: straight, unless a TIFF with
+// associated alpha sets `premultiplied`. Both work on memory only, so
 // they can be fuzzed; both refuse sizes that would allocate without bound.
-// Depends on: pugixml, zlib, core/png.h, core/canvas.h.
+// Depends on: pugixml, zlib, core/png.h, core/canvas.h, particles/tiff.h.
 #pragma once
 
 #include <string>
@@ -58,6 +59,7 @@ constexpr size_t kMaxPlistBytes = 16u << 20;
 // On failure returns false and sets `error` to the key and the problem.
 bool parseEmitterPlist(std::string_view text, EmitterDef& out, std::string& error);
 
-bool decodeEmbeddedPicture(std::string_view base64, PngImage& out, std::string& error);
+bool decodeEmbeddedPicture(std::string_view base64, PngImage& out, std::string& error,
+                           bool* premultiplied = nullptr);
 
 }  // namespace kite

@@ -25,13 +25,14 @@ Cache& cache() {
 
 TexturePtr embeddedTexture(const std::string& file, const EmitterDef& def, std::string& error) {
     PngImage image;
-    if (!decodeEmbeddedPicture(def.textureData, image, error)) return nullptr;
+    bool premultiplied = false;
+    if (!decodeEmbeddedPicture(def.textureData, image, error, &premultiplied)) return nullptr;
     auto tex = std::make_shared<Texture>();
     tex->name = file + "#textureImageData";
     tex->width = image.width;
     tex->height = image.height;
     tex->pixels = std::move(image.rgba);
-    premultiplyPixels(tex->pixels);  // as file pictures are
+    if (!premultiplied) premultiplyPixels(tex->pixels);  // as file pictures are
     TextureCache::instance().add(tex->name, tex);
     return tex;
 }
@@ -51,21 +52,25 @@ std::shared_ptr<const ParticleAsset> load(const std::string& file) {
     const std::string& picture = asset->def.textureFile;
     if (!asset->def.textureData.empty()) {
         asset->texture = embeddedTexture(file, asset->def, error);
-        if (!asset->texture) {
+        if (asset->texture) return asset;
+        if (picture.empty()) {
             logError("particles \"%s\": %s", file.c_str(), error.c_str());
             return nullptr;
         }
-    } else if (!isContainedAssetName(picture)) {
+        // The named picture stands in for an embedded one that cannot be read.
+        logLine("particles \"%s\": %s; using textureFileName \"%s\" instead", file.c_str(),
+                error.c_str(), picture.c_str());
+    }
+    if (!isContainedAssetName(picture)) {
         logError("particles \"%s\": textureFileName \"%s\": must be a relative name inside the asset folder",
                  file.c_str(), picture.c_str());
         return nullptr;
-    } else {
-        asset->texture = textures.get(assetBeside(file, picture));
-        if (asset->texture->empty()) {
-            logError("particles \"%s\": textureFileName \"%s\": the picture is missing or unreadable",
-                     file.c_str(), picture.c_str());
-            return nullptr;
-        }
+    }
+    asset->texture = textures.get(assetBeside(file, picture));
+    if (asset->texture->empty()) {
+        logError("particles \"%s\": textureFileName \"%s\": the picture is missing or unreadable",
+                 file.c_str(), picture.c_str());
+        return nullptr;
     }
     return asset;
 }

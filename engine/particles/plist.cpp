@@ -8,6 +8,7 @@
 #include <unordered_map>
 
 #include "particles/emitter_def.h"
+#include "particles/tiff.h"
 
 namespace kite {
 namespace {
@@ -225,9 +226,14 @@ bool parseEmitterPlist(std::string_view text, EmitterDef& out, std::string& erro
     if (!(maxParticles >= 1 && maxParticles <= kMaxParticlesLimit))
         return k.fail("maxParticles", "expected 1 to " + std::to_string(kMaxParticlesLimit));
     d.maxParticles = static_cast<int>(maxParticles);
-    if (!(d.life.base > 0)) return k.fail("particleLifespan", "expected a number > 0");
+    // A lifespan of 0 with a variance is what design tools write for "up to the
+    // variance": each particle draws its life from 0..variance (a draw below 0 lives
+    // no frame). Some particle must be able to live.
+    if (!(d.life.base >= 0) || !(d.life.base + std::fabs(d.life.spread) > 0))
+        return k.fail("particleLifespan", "expected a number > 0, or 0 with a variance > 0");
     if (d.emissionRate < 0) return k.fail("emissionRate", "expected a number >= 0");
-    if (d.emissionRate == 0) d.emissionRate = static_cast<float>(d.maxParticles) / d.life.base;
+    const float longestLife = d.life.base > 0 ? d.life.base : std::fabs(d.life.spread);
+    if (d.emissionRate == 0) d.emissionRate = static_cast<float>(d.maxParticles) / longestLife;
     if (d.duration < 0) d.duration = -1;
     if (kind != 0 && kind != 1) return k.fail("emitterType", "expected 0 (gravity) or 1 (radial)");
     d.kind = kind == 0 ? EmitterKind::Gravity : EmitterKind::Radial;
@@ -240,8 +246,10 @@ bool parseEmitterPlist(std::string_view text, EmitterDef& out, std::string& erro
     return true;
 }
 
-bool decodeEmbeddedPicture(std::string_view base64, PngImage& out, std::string& error) {
+bool decodeEmbeddedPicture(std::string_view base64, PngImage& out, std::string& error,
+                           bool* premultiplied) {
     out = {};
+    if (premultiplied) *premultiplied = false;
     std::string packed, png;
     if (!base64Decode(base64, packed)) {
         error = "textureImageData: not base64";
@@ -252,10 +260,20 @@ bool decodeEmbeddedPicture(std::string_view base64, PngImage& out, std::string& 
         error = "textureImageData: " + why;
         return false;
     }
+    if (looksLikeTiff(png.data(), png.size())) {
+        TiffImage tiff;
+        if (!decodeTiff(png.data(), png.size(), kMaxEmbeddedSide, tiff, why)) {
+            error = "textureImageData: TIFF: " + why;
+            return false;
+        }
+        out.width = tiff.width, out.height = tiff.height, out.rgba = std::move(tiff.rgba);
+        if (premultiplied) *premultiplied = tiff.premultiplied;
+        return true;
+    }
     // The header's size is checked before anything is allocated for the pixels.
     static const char kSignature[] = "\x89PNG\r\n\x1a\n";
     if (png.size() < 24 || png.compare(0, 8, kSignature, 8) != 0 || png.compare(12, 4, "IHDR") != 0) {
-        error = "textureImageData: not a PNG picture";
+        error = "textureImageData: neither a PNG nor a TIFF picture";
         return false;
     }
     const uint32_t w = bigEndian32(png, 16), h = bigEndian32(png, 20);

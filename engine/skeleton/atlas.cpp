@@ -50,7 +50,13 @@ struct Reader {
 
     bool pageKey(std::string_view key, std::string_view value) {
         AtlasPage& page = atlas.pages.back();
-        if (key != "size") return true;  // format, filter, repeat, pma: not needed
+        if (key == "pma") {
+            if (value != "true" && value != "false")
+                return fail("page '" + page.file + "'", key, "expected true or false");
+            page.premultiplied = value == "true";
+            return true;
+        }
+        if (key != "size") return true;  // format, filter, repeat: not needed
         int wh[2];
         if (!readInts(value, wh, 2) || wh[0] <= 0 || wh[1] <= 0)
             return fail("page '" + page.file + "'", key, "expected two positive whole numbers");
@@ -61,6 +67,9 @@ struct Reader {
     bool pieceKey(std::string_view key, std::string_view value) {
         AtlasPiece& p = atlas.pieces.back();
         int v[2];
+        if (key == "bounds" || key == "offsets")
+            return pieceFail(key, "this is the newer (4.x) atlas layout, which is not read; "
+                                  "export the atlas in the 3.8 layout (xy, size, orig, offset lines)");
         if (key == "rotate") {
             if (value == "true" || value == "90") p.rotated = true;
             else if (value == "false" || value == "0") p.rotated = false;

@@ -2,7 +2,9 @@
 //
 // An atlas file lists pages (one picture each) and the named pieces packed into
 // them: where each piece sits in its page, whether it was stored turned 90 degrees,
-// and how much transparent margin was trimmed from it. Parsing is plain text work
+// and how much transparent margin was trimmed from it, and whether a page's colours
+// are already premultiplied by alpha. The newer (4.x) layout, whose regions give
+// `bounds` and `offsets` lines, is refused by name. Parsing is plain text work
 // with no file or texture access, so it can be tested and fuzzed from memory;
 // tests/fixtures/anim/FORMAT.md lists the lines and keys read.
 // Depends on: nothing but the standard library.
@@ -18,6 +20,7 @@ struct AtlasPage {
     std::string file;  // picture file name as written, relative to the atlas file
     int width = 0;     // declared size; 0 when the page has no size line
     int height = 0;
+    bool premultiplied = false;  // "pma: true": the picture's colours already carry alpha
 };
 
 struct AtlasPiece {

@@ -24,7 +24,7 @@ Cache& cache() {
 }
 
 std::shared_ptr<SkeletonAsset> load(const std::string& jsonFile, const std::string& atlasFile,
-                                    float scale) {
+                                    float scale, SkeletonLoadOptions options) {
     auto asset = std::make_shared<SkeletonAsset>();
     TextureCache& textures = TextureCache::instance();
     std::string text, error;
@@ -43,7 +43,9 @@ std::shared_ptr<SkeletonAsset> load(const std::string& jsonFile, const std::stri
                      atlasFile.c_str(), page.file.c_str());
             return nullptr;
         }
-        TexturePtr tex = textures.get(assetBeside(atlasFile, page.file));
+        const bool premultiplied = page.premultiplied || options.premultipliedPages;
+        TexturePtr tex = textures.get(assetBeside(atlasFile, page.file),
+                                      premultiplied ? TextureAlpha::Premultiplied : TextureAlpha::Straight);
         if (tex->empty()) {
             logError("atlas \"%s\": page \"%s\": the picture is missing or unreadable",
                      atlasFile.c_str(), page.file.c_str());
@@ -60,19 +62,23 @@ std::shared_ptr<SkeletonAsset> load(const std::string& jsonFile, const std::stri
         logError("skeleton \"%s\": %s", jsonFile.c_str(), error.c_str());
         return nullptr;
     }
+    for (const std::string& feature : asset->data.unsupported)
+        logError("skeleton \"%s\": %s not supported: drawn without them", jsonFile.c_str(), feature.c_str());
     return asset;
 }
 
 }  // namespace
 
 std::shared_ptr<const SkeletonAsset> loadSkeletonAsset(const std::string& jsonFile,
-                                                       const std::string& atlasFile, float scale) {
-    const std::string key = jsonFile + '\n' + atlasFile + '\n' + std::to_string(scale);
+                                                       const std::string& atlasFile, float scale,
+                                                       SkeletonLoadOptions options) {
+    const std::string key = jsonFile + '\n' + atlasFile + '\n' + std::to_string(scale) +
+                            (options.premultipliedPages ? "\npremultiplied" : "");
     Cache& c = cache();
     std::lock_guard lock(c.mutex);
     const auto it = c.byKey.find(key);
     if (it != c.byKey.end()) return it->second;
-    std::shared_ptr<const SkeletonAsset> asset = load(jsonFile, atlasFile, scale);
+    std::shared_ptr<const SkeletonAsset> asset = load(jsonFile, atlasFile, scale, options);
     c.byKey.emplace(key, asset);
     return asset;
 }
@@ -147,6 +153,28 @@ std::string_view SkeletonRig::currentAnimation(int track) const {
     if (!asset_ || track != 0) return {};
     const int clip = track_.currentClip();
     return clip < 0 ? std::string_view{} : std::string_view{asset_->data.clips[static_cast<size_t>(clip)].name};
+}
+
+bool SkeletonRig::setSkin(std::string_view name) {
+    if (!asset_) return false;
+    const int skin = name.empty() ? 0 : asset_->data.findSkin(name);
+    if (skin < 0) {
+        logError("skeleton \"%s\": no skin \"%.*s\"", file_.c_str(), static_cast<int>(name.size()), name.data());
+        return false;
+    }
+    pose_->setSkin(skin);
+    return true;
+}
+
+std::string_view SkeletonRig::skin() const {
+    return asset_ ? std::string_view{asset_->data.skins[static_cast<size_t>(pose_->skin())]} : std::string_view{};
+}
+
+std::vector<std::string_view> SkeletonRig::skins() const {
+    std::vector<std::string_view> out;
+    if (asset_)
+        for (const std::string& s : asset_->data.skins) out.push_back(s);
+    return out;
 }
 
 void SkeletonRig::setSlotsToSetupPose() {

@@ -6,8 +6,14 @@
 // on every visit and the second load is a cache hit. A file that fails gives one
 // error line naming the file and the field, and a null asset (also cached).
 //
+// An atlas page marked "pma: true" (or every page, with the premultipliedPages
+// option) is loaded as already premultiplied. Features of the file that are not
+// drawn (path constraints, clipping, two-colour tint, IK softness) are named in one
+// error line each, once per file.
+//
 // SkeletonRig is the animation player without any scene graph: SkeletonNode draws
-// one. Only track 0 exists; other track numbers are reported as misuse and
+// one. setSkin() picks a named skin: attachments are then looked up in it first,
+// then in the default skin. Only track 0 exists; other track numbers are reported as misuse and
 // ignored. A rig made from a null asset is empty: every call is a no-op, findBone()
 // gives nullptr. Every track change emits the trace "skeleton" {file, op, track,
 // anim, loop} with op set | queue | clear | empty | setup_pose (anim "slots",
@@ -33,9 +39,14 @@ struct SkeletonAsset {
     std::vector<TexturePtr> pages;  // one per atlas page, never empty textures
 };
 
+struct SkeletonLoadOptions {
+    bool premultipliedPages = false;  // take every atlas page as premultiplied
+};
+
 std::shared_ptr<const SkeletonAsset> loadSkeletonAsset(const std::string& jsonFile,
                                                        const std::string& atlasFile,
-                                                       float scale = 1);
+                                                       float scale = 1,
+                                                       SkeletonLoadOptions options = {});
 // Drops every cached skeleton (nodes alive keep theirs).
 void clearSkeletonCache();
 
@@ -62,6 +73,12 @@ public:
 
     void setTimeScale(float scale) { track_.setTimeScale(scale); }
     float timeScale() const { return track_.timeScale(); }
+
+    // Shows skin `name` ("" or "default": the default skin alone). An unknown name is
+    // an error line and changes nothing; returns whether the skin was set.
+    bool setSkin(std::string_view name);
+    std::string_view skin() const;
+    std::vector<std::string_view> skins() const;
 
     void setSlotsToSetupPose();
     void setBonesToSetupPose();

@@ -4,9 +4,10 @@
 // plays track 0 (the SkeletonRig API: setAnimation, addAnimation, clearTrack,
 // setup poses, findBone, animations, time scale). It advances from the engine's
 // per-frame update, so pausing the node or its scene pauses the animation. draw()
-// submits the slots' pictures in slot order as quads (premultiplied colour: slot x
-// picture x node colour and opacity); children such as bone-attached sprites are
-// drawn above it. The content box is the setup pose's bounds, and the anchor point
+// submits the slots' attachments in the current draw order: pictures as quads,
+// meshes as triangles (premultiplied colour: slot x attachment x node colour and
+// opacity), each with its slot's blend mode (normal, additive, multiply, screen on
+// premultiplied pages); children such as bone-attached sprites are drawn above it. The content box is the setup pose's bounds, and the anchor point
 // sits on the skeleton's root, so `position` places the root and bone positions
 // are in this node's space. A skeleton that failed to load makes an empty node.
 // Depends on: core/node.h, skeleton/rig.h.
@@ -23,7 +24,7 @@ namespace kite {
 class SkeletonNode : public Node, public SkeletonRig {
 public:
     static SkeletonNode* create(const std::string& jsonFile, const std::string& atlasFile,
-                                float scale = 1);
+                                float scale = 1, SkeletonLoadOptions options = {});
 
     SkeletonNode(std::shared_ptr<const SkeletonAsset> asset, const std::string& jsonFile);
     bool init() override;
@@ -37,6 +38,7 @@ public:
 
 private:
     std::vector<Vertex> scratch_;
+    std::vector<Vec2> points_;
 };
 
 }  // namespace kite

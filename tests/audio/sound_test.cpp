@@ -114,6 +114,62 @@ TEST(SoundDecode, CutMp3KeepsTheFramesThatArrived) {
         EXPECT_EQ(decodeSound(fileBytes(soundPath(name))).damage, "") << name;
 }
 
+// A decoded sound's samples as floats in -1..1.
+std::vector<float> asFloats(const Sound& sound) {
+    std::vector<float> f(sound.samples.size());
+    for (size_t i = 0; i < f.size(); ++i) f[i] = sound.samples[i] / 32768.0f;
+    return f;
+}
+
+TEST(SoundDecode, VariableRateMp3WithoutFrameCountPlaysToItsEnd) {
+    // 0.5 s of noise then 2.53 s of 440 Hz: the bitrate guess says about 2.5 s.
+    const std::string path = soundPath("vbr_noxing.mp3");
+    const double probed = test::probeSeconds(path);
+    ASSERT_LT(probed, 2.9) << "the fixture no longer fools the length guess";
+    const DecodeResult r = decodeSoundFile(path);
+    ASSERT_EQ(r.error, "");
+    EXPECT_EQ(r.damage, "");
+    // Without a header the encoder's delay and padding stay in: up to ~0.08 s more.
+    EXPECT_GE(r.sound->seconds(), 3.02);
+    EXPECT_LE(r.sound->seconds(), 3.11);
+    // The tone is still there in the last tenth of a second it was made with.
+    const std::vector<float> f = asFloats(*r.sound);
+    const size_t window = kAudioRate / 20;
+    EXPECT_GT(test::toneLevel(f.data(), static_cast<size_t>(2.9 * kAudioRate), window, 440), 0.08);  // the tone is made at 1/8
+}
+
+TEST(SoundDecode, FormatChangeInsideTheStreamIsConvertedPartByPart) {
+    // 1 s of 440 Hz mono at 22.05 kHz, then 1 s of 880 Hz stereo at 44.1 kHz.
+    // Without frame-count headers each part keeps its encoder delay and padding, so
+    // the whole is the two parts decoded on their own, end to end (give or take one
+    // 1152-sample frame where they meet).
+    const DecodeResult r = decodeSoundFile(soundPath("format_change.mp3"));
+    const DecodeResult a = decodeSoundFile(soundPath("part_a.mp3"));
+    const DecodeResult b = decodeSoundFile(soundPath("part_b.mp3"));
+    ASSERT_EQ(r.error, "");
+    ASSERT_EQ(a.error, "");
+    ASSERT_EQ(b.error, "");
+    EXPECT_NEAR(r.sound->seconds(), a.sound->seconds() + b.sound->seconds(), 0.027);
+    EXPECT_GE(r.sound->seconds(), 2.0);
+    EXPECT_LE(r.sound->seconds(), 2.2);
+    const std::vector<float> f = asFloats(*r.sound);
+    const size_t window = kAudioRate / 10;  // whole periods of both tones
+    const struct {
+        double from;  // seconds
+        double hz, otherHz;
+    } parts[] = {{0.3, 440, 880}, {a.sound->seconds() + 0.4, 880, 440}};
+    for (const auto& p : parts) {
+        SCOPED_TRACE(p.hz);
+        const size_t first = static_cast<size_t>(p.from * kAudioRate);
+        for (int ch = 0; ch < 2; ++ch) {
+            const double level = test::toneLevel(f.data(), first, window, p.hz, ch);
+            EXPECT_GT(level, 0.08) << "channel " << ch;
+            // At the right pitch: a part left at its own rate would sound an octave off.
+            EXPECT_LT(test::toneLevel(f.data(), first, window, p.otherHz, ch), level / 10);
+        }
+    }
+}
+
 TEST(SoundDecode, MissingFileIsAnError) {
     const DecodeResult r = decodeSoundFile(soundPath("no such sound.mp3"));
     EXPECT_NE(r.error, "");

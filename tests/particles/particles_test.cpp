@@ -310,6 +310,37 @@ TEST(ParticlePlist, MalformedTextFailsNamingTheKey) {
     }
 }
 
+TEST(ParticlePlist, ZeroLifespanWithAVarianceLivesUpToTheVariance) {
+    // 40 particles, lifespan 0 +- 0.8 s, no emission rate: 40 / 0.8 = 50 a second.
+    const EmitterDef def = parseFixture("lifespan0.plist");
+    EXPECT_FLOAT_EQ(def.emissionRate, 50);
+    // Lives are drawn from -0.8..0.8: half never show, the rest live 0.4 s on average,
+    // so about 50 * 0.5 * 0.4 = 10 are alive at a time.
+    ParticleEmitter e(def);
+    Random rng(5);
+    counts(e, rng, 1);
+    size_t sum = 0;
+    for (size_t c : counts(e, rng, 2)) sum += c;
+    const double mean = static_cast<double>(sum) / 120;
+    EXPECT_GT(mean, 7);
+    EXPECT_LT(mean, 13);
+    for (const Particle& p : e.particles()) {
+        EXPECT_GT(p.life, 0);
+        EXPECT_LE(p.life, 0.8f);
+    }
+    // No life at all, or a negative one, is still refused.
+    for (const char* body : {"<real>0</real><key>particleLifespanVariance</key><real>0</real>",
+                             "<real>-1</real><key>particleLifespanVariance</key><real>2</real>"}) {
+        EmitterDef bad;
+        std::string error;
+        EXPECT_FALSE(parseEmitterPlist(plist("<key>maxParticles</key><integer>5</integer>"
+                                             "<key>particleLifespan</key>" + std::string(body)),
+                                       bad, error))
+            << body;
+        EXPECT_NE(error.find("particleLifespan"), std::string::npos) << error;
+    }
+}
+
 TEST(ParticlePlist, DamagedEmbeddedPicturesAreRefused) {
     const std::string good = parseFixture("radial.plist").textureData;
     struct Case {
