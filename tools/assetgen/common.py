@@ -136,10 +136,11 @@ def hint_hand(c):
     from look import Canvas
     t = Canvas(c.w, c.h, ss=c.s)
     hand(t, c.w * 0.5, c.h * 0.5, c.h * 0.42, ow=c.h * 0.04)
-    border = int(c.h * 0.035 * c.s) | 1
-    grown = t.img.getchannel('A').filter(ImageFilter.MaxFilter(2 * border + 1))
+    # The border grows the hand's shape by about 3.5 % of the picture's height: a blur
+    # cut at a low level (a max filter that wide is far slower).
+    grown = t.img.getchannel('A').filter(ImageFilter.GaussianBlur(c.h * 0.0175 * c.s))
     halo = Image.new('RGBA', t.img.size, PAL['white'])
-    halo.putalpha(grown.point(lambda v: 235 if v > 40 else 0).filter(ImageFilter.GaussianBlur(c.s)))
+    halo.putalpha(grown.point(lambda v: 235 if v > 6 else 0).filter(ImageFilter.GaussianBlur(c.s)))
     c.img.alpha_composite(halo)
     c.img.alpha_composite(t.img)
 
