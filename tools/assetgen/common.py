@@ -102,19 +102,47 @@ def icon_close(c, cx, cy, r, col=None):
     c.line([(cx + r * 0.6, cy - r * 0.6), (cx - r * 0.6, cy + r * 0.6)], col, r * 0.26)
 
 
-def hand(c, cx, cy, s, flip=False, skin=None):
-    """A pointing hand, index finger up-left (or up-right when flipped)."""
+def hand(c, cx, cy, s, flip=False, skin=None, cuff=None, ow=None):
+    """A pointing hand, its index finger up and a little to the left (to the right
+    when flipped), the fingertip at about (cx - 0.45 s, cy - 0.9 s): a round fist
+    with the curled fingers' knuckles and the thumb across it, over a bright cuff."""
+    from look import Canvas
     skin = skin or PAL['skin']
-    f = -1 if flip else 1
+    cuff = cuff or PAL['red']
+    ow = ow or max(2.5, s * 0.07)
+    u = Canvas(int(s * 1.4), int(s * 2.2), ss=c.s)   # the hand upright, finger at the top
 
     def X(x):
-        return cx + f * x * s
-    c.rrect(min(X(-0.35), X(0.55)), cy - 0.05 * s, max(X(-0.35), X(0.55)), cy + 0.75 * s, skin, r=0.3 * s)
-    c.rrect(min(X(-0.38), X(-0.08)), cy - 0.85 * s, max(X(-0.38), X(-0.08)), cy + 0.2 * s, skin, r=0.15 * s)
-    for i, dx in enumerate((0.0, 0.22, 0.42)):
-        c.oval(X(dx + 0.08), cy + 0.05 * s, 0.12 * s, 0.16 * s, skin, shade=False, ow=2.5)
-    c.rrect(min(X(0.3), X(0.7)), cy + 0.3 * s, max(X(0.3), X(0.7)), cy + 0.55 * s, skin, r=0.12 * s)
-    c.rrect(min(X(-0.45), X(0.65)), cy + 0.7 * s, max(X(-0.45), X(0.65)), cy + 0.95 * s, PAL['blue'], r=0.1 * s)
+        return u.w / 2 + x * s
+
+    def Y(y):
+        return u.h / 2 + y * s
+    u.rrect(X(-0.4), Y(0.64), X(0.4), Y(1.02), cuff, r=0.14 * s, ow=ow)          # the cuff
+    u.rrect(X(-0.2), Y(0.74), X(0.2), Y(0.82), light(cuff, 0.5), r=0.04 * s, outline=False, shade=False)
+    u.rrect(X(-0.48), Y(-0.22), X(0.5), Y(0.74), skin, r=0.34 * s, ow=ow)         # the fist
+    u.rrect(X(-0.44), Y(-1.05), X(-0.04), Y(0.1), skin, r=0.2 * s, ow=ow)          # the index finger
+    u.oval(X(-0.24), Y(-0.86), 0.1 * s, 0.12 * s, light(skin, 0.6), outline=False, shade=False)   # its nail
+    for y in (-0.02, 0.2):                                                         # curled fingers' folds
+        u.line([(X(0.04), Y(y)), (X(0.44), Y(y))], PAL['outline'], ow * 0.7)
+    u.rrect(X(-0.56), Y(0.2), X(0.16), Y(0.48), light(skin, 0.15), r=0.14 * s, ow=ow)   # the thumb
+    c.paste(u, cx + s * 0.1 * (-1 if flip else 1), cy, angle=14 if flip else -14)
+
+
+def hint_hand(c):
+    """The hint picture of a scene: a big pointing hand filling its frame, in a white
+    sticker border so that it stands out on every wall and tool, its outline as thick
+    on screen as the art's (the scenes show it at 0.4 to 0.6)."""
+    from PIL import Image, ImageFilter
+    from look import Canvas
+    t = Canvas(c.w, c.h, ss=c.s)
+    hand(t, c.w * 0.5, c.h * 0.5, c.h * 0.42, ow=c.h * 0.04)
+    # The border grows the hand's shape by about 3.5 % of the picture's height: a blur
+    # cut at a low level (a max filter that wide is far slower).
+    grown = t.img.getchannel('A').filter(ImageFilter.GaussianBlur(c.h * 0.0175 * c.s))
+    halo = Image.new('RGBA', t.img.size, PAL['white'])
+    halo.putalpha(grown.point(lambda v: 235 if v > 6 else 0).filter(ImageFilter.GaussianBlur(c.s)))
+    c.img.alpha_composite(halo)
+    c.img.alpha_composite(t.img)
 
 
 def ground_shadow(c, a=70, margin=2):
@@ -128,11 +156,6 @@ def baby_shadow(c, a=80):
     feet at y 131: so the shadow lies low and left in a tall picture."""
     cx, cy = c.w / 2 + (360 - 427) / 1.5, c.h / 2 + (294 - 128) / 1.5
     c.shadow(cx, cy, 63, 11, a=a)
-
-
-def hint_hand(c):
-    """The hint picture of a scene: the pointing hand filling its frame."""
-    hand(c, c.w * 0.48, c.h * 0.5, c.h * 0.46)
 
 
 def cloud(c, x0, y0, x1, y1, col=None):

@@ -104,6 +104,7 @@ class Canvas:
         self.reduce = reduce
         self.s = ss or (SUPER_BIG if w * h > 400_000 else SUPER)
         self.img = Image.new('RGBA', (self.w * self.s, self.h * self.s), bg or (0, 0, 0, 0))
+        self.backdrop = None   # a picture at final size laid under everything drawn (see vgradient)
 
     # ---- geometry -------------------------------------------------------------
     def _sc(self, pts):
@@ -301,8 +302,22 @@ class Canvas:
         layer.paste(im, (x, y))
         self.img.alpha_composite(layer)
 
+    def vgradient(self, top, bottom):
+        """Fills the whole picture, under everything drawn on it, with a vertical
+        gradient from `top` to `bottom`. It is made at the final size and ordered-
+        dithered there (reducing it with the drawing would blur the dither away), so
+        a slow gradient shows no bands of equal colour."""
+        t = (np.arange(self.h, dtype=np.float64) + 0.5) / self.h
+        rgba = np.array(top, np.float64) + (np.array(bottom, np.float64) - np.array(top, np.float64)) * t[:, None]
+        px = np.broadcast_to(rgba[:, None, :], (self.h, self.w, 4)).copy()
+        bayer = np.array([[0, 8, 2, 10], [12, 4, 14, 6], [3, 11, 1, 9], [15, 7, 13, 5]], np.float64) / 16 + 1 / 32
+        px[..., :3] += np.tile(bayer, (self.h // 4 + 1, self.w // 4 + 1))[:self.h, :self.w, None] - 0.5
+        self.backdrop = Image.fromarray(np.clip(np.round(px), 0, 255).astype(np.uint8), 'RGBA')
+
     def final(self):
         img = self.img.resize((self.w, self.h), self.reduce)
+        if self.backdrop is not None:
+            img = Image.alpha_composite(self.backdrop, img)
         if self.clear_rgb is not None:
             px = np.array(img)
             px[px[..., 3] == 0, :3] = self.clear_rgb

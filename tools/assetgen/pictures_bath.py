@@ -9,7 +9,7 @@ import numpy as np
 from PIL import Image
 
 from common import bubbles, hint_hand, place, tiles
-from look import PAL, Canvas, alpha, dark, light, mix, smooth, teardrop
+from look import OUTLINE_W, PAL, Canvas, alpha, dark, light, mix, smooth, teardrop
 from registry import picture
 
 TUB = dict(x0=130, x1=860, rim_y=330, rim_ry=70, bottom=78)  # the tub in scene units
@@ -37,20 +37,31 @@ def tub_back(c):
     x0, y0 = P(t['x0'], t['rim_y'] + t['rim_ry']); x1, y1 = P(t['x1'], t['rim_y'] - t['rim_ry'])
     c.ellipse(x0, y0, x1, y1, TUB_COL)
     ix0, iy0 = P(t['x0'] + 24, t['rim_y'] + t['rim_ry'] - 16); ix1, iy1 = P(t['x1'] - 24, t['rim_y'] - t['rim_ry'] + 16)
-    c.ellipse(ix0, iy0, ix1, iy1, PAL['water'], shade=False)
+    c.ellipse(ix0, iy0, ix1, iy1, PAL['water'], shade=False, outline=False)
+    # Only the back half of the water's edge is outlined: at the front the water picture
+    # lies over the rim, and a second line there doubled the front's rim line.
+    c.arc((ix0 + ix1) / 2, (iy0 + iy1) / 2, (ix1 - ix0) / 2 - OUTLINE_W / 2, (iy1 - iy0) / 2 - OUTLINE_W / 2,
+          180, 360)
     c.ellipse(ix0 + 20, iy0 + 10, ix1 - 20, iy0 + 60, light(PAL['water'], 0.3), outline=False, shade=False)
     del cx, rx
 
 
+def _rim_front(P, inset_x, inset_y):
+    """The front (lower) half of the rim's ellipse, inset by (inset_x, inset_y) scene units."""
+    t = TUB
+    cx = (t['x0'] + t['x1']) / 2
+    rx, ry = (t['x1'] - t['x0']) / 2 - inset_x, t['rim_ry'] - inset_y
+    return [P(cx - rx * math.cos(math.pi * i / 48), t['rim_y'] - ry * math.sin(math.pi * i / 48)) for i in range(49)]
+
+
 def tub_front(c):
+    """The tub's front, from the rim's front edge down. Its top is the front half of
+    the back picture's outer ellipse, and its one outline lies where that ellipse's
+    outline does (inside the ellipse's box: hence the half-width inset)."""
     P = place(c, 548, 193)
     t = TUB
     cx = (t['x0'] + t['x1']) / 2; rx = (t['x1'] - t['x0']) / 2
-    top = []
-    for i in range(41):
-        x = t['x0'] + (t['x1'] - t['x0']) * i / 40
-        u = (x - cx) / rx
-        top.append(P(x, t['rim_y'] - t['rim_ry'] * math.sqrt(max(0.0, 1 - u * u))))
+    top = _rim_front(P, OUTLINE_W / 2, OUTLINE_W / 2)
     bottom = []
     for i in range(41):
         a = math.pi * i / 40
@@ -60,14 +71,13 @@ def tub_front(c):
     for fx in (t['x0'] + 110, t['x1'] - 110):  # little feet
         fx0, fy0 = P(fx - 30, t['bottom'] + 10); fx1, fy1 = P(fx + 30, t['bottom'] - 24)
         c.rrect(fx0, fy0, fx1, fy1, PAL['yellow'], r=14)
-    c.poly(top + bottom, TUB_COL)
+    c.poly(top + bottom, TUB_COL, outline=False)
     sx0, sy0 = P(t['x0'] + 40, 170); sx1, sy1 = P(t['x1'] - 40, 140)
     c.rrect(sx0, sy0, sx1, sy1, TUB_TRIM, r=14)
     for k in range(6):
         bx, by = P(t['x0'] + 110 + k * 105, 155)
         c.circle(bx, by, 9, PAL['white'], shade=False, ow=2.5)
-    c.line(top, width=8, color=light(PAL['grey'], 0.4), caps=True)
-    c.line(top, width=3.5)
+    c.line(top + bottom + [top[0]])
 
 
 def water_frame(c, frame):
@@ -403,9 +413,9 @@ def dummy(c):
 
 
 picture('bath_i-pad.png', 1024, 768, room, cost=3)
-picture('bath_tub_tab.png', 820, 400, tub_back)
+picture('bath_tub_tab.png', 850, 400, tub_back)   # wide enough for the whole rim about (442, 270)
 picture('bath_tubpart_1.png', 860, 300, tub_front)
-picture('bath_tub_tab-shadow.png', 820, 460, tub_shadow)
+picture('bath_tub_tab-shadow.png', 920, 490, tub_shadow)   # the whole shadow about (447, 278)
 for i in range(1, 21):
     picture('water%d.png' % i, 740, 140, water_frame, frame=i - 1)
 picture('bath_tub_duck.png', 110, 100, duck)
@@ -430,4 +440,4 @@ picture('bath_dust.png', 0, 0, spot_dust)
 picture('bath_foam.png', 0, 0, spot_foam)
 picture('bath_water-droap.png', 0, 0, drop)
 picture('bathdummy.png', 0, 0, dummy)
-picture('bath_hend.png', 140, 150, hint_hand)
+picture('bath_hend.png', 240, 256, hint_hand)   # 128 units tall at the scene's 0.5, as in care and feeding

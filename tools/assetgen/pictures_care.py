@@ -76,7 +76,7 @@ def tube_open(c):
     w, h = c.w, c.h
     nx, ny = w * 0.25, h * 0.85
     ang = math.radians(-40)
-    L, W = w * 0.85, h * 0.32
+    L, W = w * 0.72, h * 0.32   # the crimped end stays inside the picture
 
     def P(u, v):
         return (nx + u * math.cos(ang) - v * math.sin(ang), ny + u * math.sin(ang) + v * math.cos(ang))
@@ -128,9 +128,9 @@ def diaper(c, dirty):
                ocolor=alpha(PAL['outline'], 200))
         c.circle(w * 0.32, h * 0.5, w * 0.035, alpha(PAL['hair'], 220), ow=1.5, shade=False)
         c.circle(w * 0.7, h * 0.74, w * 0.03, alpha(PAL['hair'], 220), ow=1.5, shade=False)
-        for k in range(3):   # wavy smell lines rising from it
+        for k in range(3):   # wavy smell lines rising from its waistband
             x = w * (0.3 + 0.2 * k)
-            c.line(smooth([(x, h * 0.11), (x + 4, h * 0.07), (x - 4, h * 0.04), (x, h * 0.0 + 2)], steps=5),
+            c.line(smooth([(x, h * 0.2), (x + 4, h * 0.155), (x - 4, h * 0.115), (x, h * 0.075)], steps=5),
                    alpha(PAL['leaf'], 230), 3)
 
 
@@ -166,21 +166,21 @@ def powder_mark(c):
 
 def dustbin(c, lid_open):
     w, h = c.w, c.h
+    if lid_open:   # the lid tipped up and back behind the open top, its underside towards us
+        c.paste(_lid_underside(int(w * 0.8), int(h * 0.25)), w * 0.47, h * 0.22, angle=-10)
     c.poly([(w * 0.1, h * 0.3), (w * 0.9, h * 0.3), (w * 0.8, h * 0.97), (w * 0.2, h * 0.97)], PAL['mint'])
     for x in (0.35, 0.5, 0.65):
         c.line([(w * x, h * 0.42), (w * x, h * 0.88)], dark(PAL['mint'], 0.2), 5)
-    if lid_open:
-        c.paste(_lid(w, h * 0.3), w * 0.18, h * 0.18, angle=-70)
-    else:
+    if not lid_open:
         c.rrect(w * 0.04, h * 0.18, w * 0.96, h * 0.32, light(PAL['mint'], 0.2), r=10)
         c.rrect(w * 0.4, h * 0.1, w * 0.6, h * 0.2, PAL['grey'], r=5)
 
 
-def _lid(w, h):
+def _lid_underside(w, h):
     from look import Canvas
-    t = Canvas(int(w), int(h))
-    t.rrect(4, h * 0.4, w - 4, h * 0.9, light(PAL['mint'], 0.2), r=10)
-    t.rrect(w * 0.4, h * 0.1, w * 0.6, h * 0.45, PAL['grey'], r=5)
+    t = Canvas(w, h)
+    t.rrect(4, 4, w - 4, h - 4, light(PAL['mint'], 0.2), r=14)
+    t.rrect(12, 10, w - 12, h - 10, dark(PAL['mint'], 0.08), r=10, outline=False, shade=False)
     return t
 
 
@@ -210,7 +210,7 @@ def hint_circle(c):
 
 def mucus(c):
     w, h = c.w, c.h
-    c.poly(teardrop(w, h, 0.42, 0.56, 0.4), alpha(light(PAL['leaf'], 0.45), 220), ow=2)
+    c.poly(teardrop(w, h, 0.42, 0.52, 0.37), alpha(light(PAL['leaf'], 0.45), 220), ow=2)
     c.oval(w * 0.4, h * 0.62, w * 0.1, h * 0.1, PAL['white'], outline=False, shade=False)
 
 
@@ -241,7 +241,7 @@ picture('CAREflower.png', 0, 0, flower)
 picture('CAREopen-tube.png', 0, 0, tube_open)
 picture('CAREhintCircle.png', 0, 0, hint_circle)
 picture('CAREpowder.png', 90, 60, powder_mark)
-picture('CAREhand.png', 140, 150, hint_hand)
+picture('CAREhand.png', 200, 214, hint_hand)   # 128 units tall at the scene's 0.6, as in the bath and feeding
 picture('CAREdaiper.png', 0, 0, diaper, dirty=True)
 picture('CAREdrop.png', 18, 26, mucus)
 picture('CAREtubeinjure.png', 26, 20, sore)

@@ -123,7 +123,7 @@ def toy_box(c):
 
 def clothes_basket(c):
     w, h = c.w, c.h
-    c.shadow(w / 2, h - 10, w * 0.45, 10, a=60)
+    c.shadow(w / 2, h - 12, w * 0.45, 8, a=60)
     c.oval(w * 0.35, h * 0.3, w * 0.2, h * 0.18, PAL['mint'])              # folded shirts
     c.oval(w * 0.62, h * 0.26, w * 0.2, h * 0.16, PAL['pink'])
     c.rrect(w * 0.12, h * 0.34, w * 0.88, h * 0.92, PAL['wood'], r=24)
@@ -273,15 +273,15 @@ def eyelid(c, side, frame):
         c.line([(x - rx + 4, y + 2), (x + rx - 4, y + 2)], PAL['outline'], 5)
         return
     c.arc(x, y, HOLE[0] + 1, HOLE[1] + 1, 200, 340, PAL['outline'], 6)
-    for a in ((300, 320, 338) if side == 'R' else (240, 220, 202)):
+    for a in ((292, 310, 328) if side == 'R' else (248, 230, 212)):
         px, py = x + (HOLE[0] + 1) * math.cos(math.radians(a)), y + (HOLE[1] + 1) * math.sin(math.radians(a))
-        c.line([(px, py), (px + lash * 10, py - 12)], PAL['outline'], 4)
+        c.line([(px, py), (px + lash * 8, py - 10)], PAL['outline'], 4)
 
 
 def brow(c, side):
     w, h = c.w, c.h
     f = 1 if side == 'L' else -1
-    pts = [(w / 2 - f * w * 0.4, h * 0.7), (w / 2, h * 0.3), (w / 2 + f * w * 0.4, h * 0.55)]
+    pts = [(w / 2 - f * w * 0.36, h * 0.7), (w / 2, h * 0.3), (w / 2 + f * w * 0.36, h * 0.55)]
     c.line(pts, PAL['outline'], h * 0.5)
     c.line(pts, PAL['hair'], h * 0.3)
 
@@ -308,8 +308,8 @@ def default_hair(c):
                                    (0.62, 0.32, 0.18))):
         c.circle(w * x, h * y, w * r, col, ow=3)
     c.oval(w * 0.5, h * 0.62, w * 0.4, h * 0.22, col, outline=False, shade=False)
-    c.arc(w * 0.5, h * 0.16, w * 0.08, h * 0.12, 150, 420, PAL['outline'], 8)
-    c.arc(w * 0.5, h * 0.16, w * 0.08, h * 0.12, 150, 420, col, 4)
+    c.arc(w * 0.5, h * 0.2, w * 0.08, h * 0.11, 150, 420, PAL['outline'], 8)
+    c.arc(w * 0.5, h * 0.2, w * 0.08, h * 0.11, 150, 420, col, 4)
     for x in (0.3, 0.5, 0.7):
         c.arc(w * x, h * 0.58, w * 0.06, h * 0.08, 200, 340, dark(col, 0.3), 3)
 
@@ -412,8 +412,8 @@ def hair(c, n):
     elif n == 9:                                 # two braids
         for f in (-1, 1):
             for k in range(5):
-                c.oval(*P(cx + f * (rx + 4), 450 - k * 26), 18, 16, col)
-            c.circle(*P(cx + f * (rx + 4), 450 - 5 * 26 + 8), 10, PAL['red'])
+                c.oval(*P(cx + f * (rx + 4), 450 - k * 22), 18, 15, col)
+            c.circle(*P(cx + f * (rx + 4), 450 - 5 * 22 + 8), 10, PAL['red'])
         hair_mass(c, P, col, side=440)
     elif n == 10:                                # quiff
         hair_mass(c, P, col, side=450, t=10)
@@ -429,7 +429,7 @@ def hair(c, n):
 BRIM = 512                                       # screen height of a cap's lower edge
 
 
-def dome(c, P, col, hw=106, height=86, base=BRIM, gloss=False):
+def dome(c, P, col, hw=102, height=86, base=BRIM, gloss=False):
     """The crown of a cap: half an ellipse standing on the brim line, over the head's top."""
     cx = head_on_screen()[0]
     pts = [(cx + hw * math.cos(math.pi * i / 40), base + height * math.sin(math.pi * i / 40)) for i in range(41)]
@@ -438,7 +438,7 @@ def dome(c, P, col, hw=106, height=86, base=BRIM, gloss=False):
         c.oval(*P(cx - hw * 0.42, base + height * 0.7), 18, 9, alpha(PAL['white'], 170), outline=False, shade=False)
 
 
-def band(c, P, col, y0, y1, hw=108):
+def band(c, P, col, y0, y1, hw=102):
     cx = head_on_screen()[0]
     x0, yy0 = P(cx - hw, y1); x1, yy1 = P(cx + hw, y0)
     c.rrect(x0, yy0, x1, yy1, col, r=8)
@@ -455,8 +455,8 @@ def cap(c, n):
     elif n == 2:                                 # striped beanie with a pompom
         dome(c, P, PAL['blue'], height=80)
         for k in (0.45, 0.75):
-            c.arc(*P(cx, BRIM), 106 * math.sqrt(1 - k * k), 80 * k, 190, 350, PAL['white'], 6)
-        c.line([P(cx - 90, BRIM + 36), P(cx + 90, BRIM + 36)], PAL['white'], 6)
+            c.arc(*P(cx, BRIM), 102 * math.sqrt(1 - k * k), 80 * k, 190, 350, PAL['white'], 6)
+        c.line([P(cx - 84, BRIM + 36), P(cx + 84, BRIM + 36)], PAL['white'], 6)
         band(c, P, light(PAL['blue'], 0.3), BRIM - 4, BRIM + 18)
         c.circle(*P(cx, BRIM + 82), 18, PAL['white'])
     elif n == 3:                                 # sun hat with a ribbon
@@ -490,11 +490,11 @@ def cap(c, n):
             t.oval(23, 50, 19, 46, PAL['white'])
             t.oval(23, 53, 9, 32, light(PAL['pink'], 0.2), outline=False, shade=False)
             c.paste(t, *P(cx + f * 42, 560), angle=f * 12)
-        c.arc(*P(cx, cy), rx - 2, ry - 2, 218, 322, PAL['outline'], 16)
-        c.arc(*P(cx, cy), rx - 2, ry - 2, 218, 322, PAL['pink'], 10)
+        c.arc(*P(cx, cy), rx - 2, ry - 2, 226, 314, PAL['outline'], 16)
+        c.arc(*P(cx, cy), rx - 2, ry - 2, 226, 314, PAL['pink'], 10)
     elif n == 8:                                 # cowboy hat
         for f in (-1, 1):
-            c.oval(*P(cx + f * 86, BRIM + 22), 22, 12, dark(PAL['wood'], 0.1))
+            c.oval(*P(cx + f * 82, BRIM + 22), 20, 12, dark(PAL['wood'], 0.1))
         c.oval(*P(cx, BRIM + 8), 96, 16, dark(PAL['wood'], 0.1))
         x0, y0 = P(cx - 58, 600); x1, y1 = P(cx + 58, BRIM + 10)
         c.rrect(x0, y0, x1, y1, PAL['wood'], r=26)
@@ -509,11 +509,11 @@ def cap(c, n):
     elif n == 10:                                # flower wreath
         for k in range(9):
             a = math.radians(180 - 180 * k / 8)
-            x, y = cx + 104 * math.cos(a), BRIM + 34 - 20 * math.sin(a)
-            c.oval(*P(x + 10, y - 6), 12, 6, PAL['leaf'], ow=2)
+            x, y = cx + 82 * math.cos(a), BRIM + 34 - 20 * math.sin(a)
+            c.oval(*P(x + 8 * math.cos(a), y - 6), 12, 6, PAL['leaf'], ow=2)
         for k in range(7):
             a = math.radians(165 - 150 * k / 6)
-            x, y = cx + 98 * math.cos(a), BRIM + 36 - 22 * math.sin(a)
+            x, y = cx + 84 * math.cos(a), BRIM + 36 - 22 * math.sin(a)
             flower(c, *P(x, y), 17, [PAL['pink'], PAL['yellow'], PAL['white'], PAL['lilac']][k % 4],
                    PAL['orange'])
     elif n == 11:                                # wizard hat with stars
@@ -585,10 +585,10 @@ def glasses(c, n):
     (lx, ly), (rx_, ry_) = P(*eye_on_screen('L')), P(*eye_on_screen('R'))
     r = 38
     if kind == 'goggle':
-        c.line([(2, ly + 4), (c.w - 2, ry_ + 4)], PAL['outline'], 16)
-        c.line([(2, ly + 4), (c.w - 2, ry_ + 4)], PAL['blue'], 10)
+        c.line([(12, ly + 4), (c.w - 12, ry_ + 4)], PAL['outline'], 16)
+        c.line([(12, ly + 4), (c.w - 12, ry_ + 4)], PAL['blue'], 10)
     else:
-        for x, y, e in ((lx - r, ly - 6, 2), (rx_ + r, ry_ - 6, c.w - 2)):
+        for x, y, e in ((lx - r, ly - 6, 9), (rx_ + r, ry_ - 6, c.w - 9)):
             c.line([(x, y), (e, y - 4)], PAL['outline'], 7 if kind != 'wire' else 4)
             c.line([(x, y), (e, y - 4)], frame, 3 if kind != 'wire' else 1.5)
     bridge = [(lx + r * 0.8, ly - 8), ((lx + rx_) / 2, (ly + ry_) / 2 - 16), (rx_ - r * 0.8, ry_ - 8)]
@@ -780,7 +780,7 @@ for _side, (_white, _ball, _shade, _brow) in _EYE_NAMES.items():
     picture('Baby_dressup_%s.png' % _shade, 120, 130, eye_shade, side=_side)
     picture('Baby_dressup_%s.png' % _brow, 80, 30, brow, side=_side)
     for _f in range(1, 4):
-        picture('Baby_dressup_%s_eye_ani_%d.png' % (_side, _f), 104, 116, eyelid, side=_side, frame=_f)
+        picture('Baby_dressup_%s_eye_ani_%d.png' % (_side, _f), 116, 128, eyelid, side=_side, frame=_f)
 picture('Baby_dressup_nose.png', 40, 28, nose)
 picture('Baby_dressup_Lips_happy.png', 100, 56, lips)
 for _n in range(1, 15):

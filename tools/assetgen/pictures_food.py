@@ -18,7 +18,7 @@ GLASS = alpha(light(PAL['sky'], 0.6), 150)
 def kitchen(c):
     c.rrect(0, 0, c.w, 520, light(PAL['yellow'], 0.55), r=0, outline=False, shade=False)
     tiles(c, 0, 380, c.w, 520, light(PAL['yellow'], 0.3), size=56, r=8)
-    c.rrect(0, 520, c.w, c.h, PAL['wood'], r=0, shade=False)
+    c.rrect(-8, 520, c.w + 8, c.h + 8, PAL['wood'], r=0, shade=False)   # outlined along its top only
     for x in range(0, c.w, 120):
         c.line([(x, 520), (x - 60, c.h)], dark(PAL['wood'], 0.15), 3)
     c.rrect(700, 60, 960, 300, PAL['white'], r=20)
@@ -36,10 +36,10 @@ def high_chair(c):
     w, h = c.w, c.h
     top, seat = h * 0.208, h * 0.652  # the back's top edge; the seat, behind the table
     for x0, x1 in ((0.3, 0.08), (0.7, 0.92)):
-        c.line([(w * x0, seat), (w * x1, h * 0.985)], PAL['outline'], 26)
-        c.line([(w * x0, seat), (w * x1, h * 0.985)], PAL['wood'], 17)
-    c.line([(w * 0.12, h * 0.962), (w * 0.88, h * 0.962)], PAL['outline'], 18)
-    c.line([(w * 0.12, h * 0.962), (w * 0.88, h * 0.962)], PAL['wood'], 10)
+        c.line([(w * x0, seat), (w * x1, h * 0.975)], PAL['outline'], 26)
+        c.line([(w * x0, seat), (w * x1, h * 0.975)], PAL['wood'], 17)
+    c.line([(w * 0.12, h * 0.952), (w * 0.88, h * 0.952)], PAL['outline'], 18)
+    c.line([(w * 0.12, h * 0.952), (w * 0.88, h * 0.952)], PAL['wood'], 10)
     c.rrect(w * 0.1, top, w * 0.9, seat, PAL['pink'], r=60)
     c.rrect(w * 0.18, top + h * 0.025, w * 0.82, seat - h * 0.03, light(PAL['pink'], 0.4), r=50, shade=False)
 
@@ -71,12 +71,12 @@ def bowl(c, front):
 
 def food(c):
     w, h = c.w, c.h
-    pts = [(w * 0.04, h * 0.75)]
+    pts = [(w * 0.04, h * 0.7)]
     for i in range(9):
         x = w * (0.1 + 0.8 * i / 8)
         pts.append((x, h * (0.25 + 0.12 * math.sin(i * 1.7))))
-    pts.append((w * 0.96, h * 0.75))
-    c.poly(pts + [(w * 0.5, h * 0.95)], PAL['orange'])
+    pts.append((w * 0.96, h * 0.7))
+    c.poly(pts + [(w * 0.5, h * 0.86)], PAL['orange'])
     c.circle(w * 0.35, h * 0.4, h * 0.1, PAL['yellow'], ow=2, shade=False)
     c.circle(w * 0.62, h * 0.45, h * 0.08, PAL['red'], ow=2, shade=False)
 
@@ -85,10 +85,10 @@ def spoon(c):
     """Bowl of the spoon at (0.15, 0.15) from the lower-left, handle to the upper right."""
     w, h = c.w, c.h
     bx, by = w * 0.15, h * 0.85
-    c.line([(bx + 20, by - 10), (w * 0.95, h * 0.08)], PAL['outline'], 18)
-    c.line([(bx + 20, by - 10), (w * 0.95, h * 0.08)], PAL['grey'], 11)
-    c.oval(bx, by - 4, 28, 16, PAL['grey'])
-    c.oval(bx, by - 6, 20, 9, light(PAL['grey'], 0.5), outline=False, shade=False)
+    c.line([(bx + 20, by - 10), (w * 0.9, h * 0.14)], PAL['outline'], 18)
+    c.line([(bx + 20, by - 10), (w * 0.9, h * 0.14)], PAL['grey'], 11)
+    c.oval(bx, by - 4, 23, 15, PAL['grey'])
+    c.oval(bx, by - 6, 16, 8, light(PAL['grey'], 0.5), outline=False, shade=False)
 
 
 def spoon_food(c):
@@ -124,7 +124,7 @@ def bottle_ring(c, x0, y0, x1, y1):
 
 def bottle_teat(c):
     w, h = c.w, c.h
-    teat(c, w / 2, h * 0.56, w * 0.62, h * 0.54)
+    teat(c, w / 2, h * 0.56, w * 0.62, h * 0.47)
     bottle_ring(c, w * 0.04, h * 0.5, w * 0.96, h * 0.95)
 
 
@@ -277,4 +277,4 @@ picture('Food_View_glass.png', 0, 0, glass)
 picture('Food_View_glass-shadow.png', 130, 96, foot_shadow)
 picture('Food_View_tissue-paper.png', 0, 0, napkin)
 picture('Food_View_mouth-dust.png', 64, 48, smear)
-picture('Orvanta Hand.png', 210, 225, hint_hand)  # 84 x 90 at its 0.4 u: big enough to follow
+picture('Orvanta Hand.png', 300, 320, hint_hand)  # 120 x 128 at its 0.4 u, as in the bath and care: big enough to follow

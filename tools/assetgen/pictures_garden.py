@@ -13,15 +13,16 @@ RINGS = [PAL['red'], PAL['orange'], PAL['yellow'], PAL['mint'], PAL['blue']]
 
 
 def garden(c):
-    c.rrect(0, 0, c.w, c.h, PAL['sky'], r=0, outline=False, shade=False)
-    c.rrect(0, 250, c.w, c.h, light(PAL['sky'], 0.35), r=0, outline=False, shade=False)
+    c.vgradient(PAL['sky'], light(PAL['sky'], 0.75))   # lighter towards the horizon, without a step
     cloud(c, 80, 40, 300, 140)
     cloud(c, 640, 70, 820, 150)
     for x, s in ((120, 1.0), (880, 1.2), (400, 0.8)):
         c.rrect(x - 16 * s, 250, x + 16 * s, 370, PAL['wood'], r=8)
         c.circle(x, 230, 80 * s, PAL['leaf'])
         c.circle(x - 40 * s, 260, 55 * s, PAL['leaf'], shade=False)
-    hill = [(0, 380)] + [(x, 360 - 25 * math.sin(x / 160)) for x in range(0, c.w + 1, 32)] + [(c.w, c.h), (0, c.h)]
+    # the hill's outline runs beyond the picture's edges, so only its top shows a line
+    hill = [(x, 360 - 25 * math.sin(x / 160)) for x in range(-32, c.w + 33, 32)] + [(c.w + 32, c.h + 10),
+                                                                                   (-32, c.h + 10)]
     c.poly(hill, PAL['grass'])
     for x in range(0, c.w, 60):
         c.rrect(x + 8, 300, x + 30, 392, PAL['white'], r=8)
@@ -80,8 +81,8 @@ def ring(c, n, stacked=False):
     w, h = c.w, c.h
     col = RINGS[n - 1]
     if n == 5:   # the top ball, its foot at the bottom edge (anchor (0.5, 0))
-        c.rrect(w * 0.36, h * 0.62, w * 0.64, h * 0.98, dark(col, 0.1), r=8)
-        c.circle(w / 2, h * 0.42, w * 0.4, col, gloss=True)
+        c.rrect(w * 0.36, h * 0.62, w * 0.64, h * 0.95, dark(col, 0.1), r=8)
+        c.circle(w / 2, h * 0.44, w * 0.36, col, gloss=True)
         return
     c.oval(w / 2, h / 2, w / 2 - 3, h / 2 - 3, col, gloss=not stacked)
     c.oval(w / 2, h * 0.42, w * 0.16, h * 0.16, dark(col, 0.45), shade=False, ow=2.5)
@@ -144,7 +145,7 @@ def horse(c):
     c.oval(w * 0.62, h * 0.47, w * 0.26, h * 0.13, body)
     c.poly([P(0.34, 0.5), P(0.26, 0.2), P(0.36, 0.13), P(0.5, 0.42)], body)                  # neck
     c.blob(w * 0.24, h * 0.2, w * 0.13, h * 0.09, body, rim=(1.0, 0.95, 0.9, 1.0, 1.05, 1.0, 0.95, 0.92))
-    c.poly([P(0.3, 0.1), P(0.33, 0.01), P(0.37, 0.11)], body, ow=3)                           # ear
+    c.poly([P(0.3, 0.1), P(0.33, 0.035), P(0.37, 0.11)], body, ow=3)                           # ear
     for k in range(5):                                                                       # mane tufts
         c.circle(*P(0.37 + 0.03 * k, 0.12 + 0.07 * k), w * 0.045, mane, ow=2.5, shade=False)
     c.circle(*P(0.27, 0.17), w * 0.02, PAL['dark'], outline=False, shade=False)
@@ -164,8 +165,9 @@ def toyroom(c):
     for y in range(40, 360, 80):
         for x in range(40 + (y // 80 % 2) * 40, c.w, 80):
             c.star(x, y, 8, light(PAL['peach'], 0.5), outline=False, shade=False)
-    c.rrect(0, 352, c.w, 378, PAL['white'], r=0)
-    c.rrect(0, 378, c.w, c.h, PAL['wood'], r=0, shade=False)
+    # the skirting board and the floor run past the picture's sides: outlined along their length only
+    c.rrect(-8, 352, c.w + 8, 378, PAL['white'], r=0)
+    c.rrect(-8, 378, c.w + 8, c.h + 8, PAL['wood'], r=0, shade=False)
     for y in range(400, c.h, 50):
         c.line([(0, y), (c.w, y)], dark(PAL['wood'], 0.12), 3)
     c.oval(560, 640, 330, 70, PAL['lilac'], ow=3)
@@ -246,8 +248,9 @@ def tv(c):
     c.rrect(w * 0.04, h * 0.12, w * 0.96, h * 0.9, PAL['grey'], r=18)
     c.rrect(w * 0.12, h * 0.22, w * 0.88, h * 0.8, light(PAL['sky'], 0.2), r=10, shade=False)
     c.circle(w * 0.5, h * 0.5, h * 0.14, PAL['yellow'], ow=2.5)
-    c.line([(w * 0.35, h * 0.12), (w * 0.25, 2)], width=4)
-    c.line([(w * 0.65, h * 0.12), (w * 0.75, 2)], width=4)
+    for x0, x1 in ((0.35, 0.26), (0.65, 0.74)):   # antennae with round tips
+        c.line([(w * x0, h * 0.12), (w * x1, 10)], width=4)
+        c.circle(w * x1, 10, 4, PAL['red'], ow=2, shade=False)
 
 
 def clock(c):

@@ -20,14 +20,23 @@ LATIN_NAMES = {'Hindi.png': 'Hindī', 'Chinese(Simplified).png': 'Zhōngwén', '
                'Japanese.png': 'Nihongo', 'Arabic.png': 'al-ʿArabiyya'}
 
 
+# The sun sits in the strip of sky that neither screen covers: above the selection
+# screen's top row of buttons (their cards start at y 166) and left of the title
+# screen's balloons (x 819 on).
+SUN = (690, 78, 46)
+
+
 def sky(c):
-    c.rrect(0, 0, c.w, c.h, PAL['sky'], r=0, outline=False, shade=False)
-    c.rrect(0, c.h * 0.55, c.w, c.h, light(PAL['sky'], 0.35), r=0, outline=False, shade=False)
-    c.circle(880, 110, 70, PAL['yellow'], ow=4)
+    """The sky of the title and selection screens: lighter towards the horizon, the sun."""
+    c.vgradient(PAL['sky'], light(PAL['sky'], 0.35))
+    x, y, r = SUN
     for k in range(10):
-        a = math.radians(k * 36)
-        c.line([(880 + 88 * math.cos(a), 110 + 88 * math.sin(a)), (880 + 110 * math.cos(a), 110 + 110 * math.sin(a))],
-               PAL['yellow'], 8)
+        a = math.radians(k * 36 + 18)
+        ray = [(x + r * f * math.cos(a), y + r * f * math.sin(a)) for f in (1.22, 1.55)]
+        c.line(ray, PAL['outline'], 10)   # an outlined yellow ray
+        c.line(ray, PAL['yellow'], 4)
+    c.circle(x, y, r, PAL['yellow'], ow=4)
+    c.circle(x - r * 0.35, y - r * 0.35, r * 0.2, light(PAL['yellow'], 0.6), outline=False, shade=False)
 
 
 def ground(c):
@@ -64,7 +73,7 @@ def title_picture(c, lang):
     name = LANGUAGES[lang]
     if name and not font_covering(name):
         name = LATIN_NAMES.get(lang, name)
-    c.oval(c.w / 2, c.h * 0.36, c.w * 0.48, c.h * 0.3, alpha(PAL['white'], 200), ow=4)
+    c.oval(c.w / 2, c.h * 0.36, c.w * 0.48, c.h * 0.3, PAL['cream'], ow=4)   # opaque: nothing shows through
     title_block(c, c.w / 2, c.h * 0.36, 74, name)
 
 
@@ -90,10 +99,10 @@ def teddy(c):
     c.oval(w / 2, h * 0.72, w * 0.32, h * 0.23, br)
     c.oval(w / 2, h * 0.74, w * 0.17, h * 0.13, pad, outline=False)
     for f in (-1, 1):
-        c.oval(w * (0.5 + f * 0.24), h * 0.91, w * 0.13, h * 0.075, br)         # feet
-        c.oval(w * (0.5 + f * 0.24), h * 0.91, w * 0.07, h * 0.04, pad, outline=False, shade=False)
-        c.circle(w * (0.5 + f * 0.3), h * 0.12, w * 0.13, br)                    # ears
-        c.circle(w * (0.5 + f * 0.3), h * 0.12, w * 0.065, pad, outline=False, shade=False)
+        c.oval(w * (0.5 + f * 0.24), h * 0.89, w * 0.13, h * 0.07, br)          # feet
+        c.oval(w * (0.5 + f * 0.24), h * 0.89, w * 0.07, h * 0.037, pad, outline=False, shade=False)
+        c.circle(w * (0.5 + f * 0.3), h * 0.15, w * 0.12, br)                    # ears
+        c.circle(w * (0.5 + f * 0.3), h * 0.15, w * 0.06, pad, outline=False, shade=False)
     c.circle(w / 2, h * 0.33, w * 0.33, br)
     c.oval(w / 2, h * 0.41, w * 0.15, h * 0.095, pad)
     c.oval(w / 2, h * 0.375, w * 0.055, h * 0.035, PAL['dark'], shade=False, ow=1.5)

@@ -249,7 +249,7 @@ def _eraser(w, h):
 def brush_stamp(c):
     """White disc with a soft edge; the brush colour tints it."""
     for k in range(8):
-        r = c.w / 2 * (1 - k / 16)
+        r = 15.5 * (1 - k / 16)   # a disc as wide as the brush stroke, clear of the picture's edge
         c.circle(c.w / 2, c.h / 2, r, alpha(PAL['white'], 60 + 25 * k), outline=False, shade=False)
 
 
@@ -266,4 +266,4 @@ picture('Paint_Button_Empty.png', 130, 110, tool_button)
 picture('Paint_Button_Pencil.png', 80, 80, icon, what='pencil')
 picture('Paint_Button_Brush.png', 80, 80, icon, what='brush')
 picture('Paint_Button_Eraser.png', 80, 80, icon, what='eraser')
-picture('Pencil_Brush.png', 32, 32, brush_stamp)
+picture('Pencil_Brush.png', 36, 36, brush_stamp)

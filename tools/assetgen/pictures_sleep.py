@@ -39,13 +39,17 @@ def window(c):
 
 
 def garland(c):
+    """Pennants on a string that sags between two pins; the scene shows its lower half."""
     w, h = c.w, c.h
-    pts = [(x, 10 + 28 * math.sin(math.pi * x / w)) for x in range(0, w + 1, 20)]
-    c.line(pts, PAL['outline'], 3)
-    for i, x in enumerate(range(30, w, 60)):
-        y = 10 + 28 * math.sin(math.pi * x / w)
+
+    def sag(x):
+        return 8 + 27 * math.sin(math.pi * (x - 8) / (w - 16))
+    c.line([(x, sag(x)) for x in range(8, w - 7, 16)] + [(w - 8, sag(w - 8))], PAL['outline'], 3)
+    for x in (8, w - 8):
+        c.circle(x, sag(x), 4, PAL['grey'], ow=2, shade=False)
+    for i, x in enumerate(range(30, w - 20, 60)):
         col = [PAL['pink'], PAL['yellow'], PAL['mint'], PAL['blue']][i % 4]
-        c.poly([(x - 16, y), (x + 16, y), (x, y + 36)], col)
+        c.poly([(x - 15, sag(x)), (x + 15, sag(x)), (x, sag(x) + 29)], col)
 
 
 def lamp(c):
@@ -191,14 +195,14 @@ def shaker(c, n):
     cols = [PAL['pink'], PAL['mint'], PAL['yellow'], PAL['lilac'], PAL['orange'], PAL['blue']]
     col = cols[n - 1]
     hx, hy = w / 2, h * 0.3
-    c.circle(w / 2, h * 0.92, w * 0.11, col, gloss=True)
-    c.rrect(w * 0.43, h * 0.5, w * 0.57, h * 0.9, PAL['wood'], r=7)
+    c.circle(w / 2, h * 0.9, w * 0.1, col, gloss=True)
+    c.rrect(w * 0.43, h * 0.5, w * 0.57, h * 0.88, PAL['wood'], r=7)
     for y in (0.62, 0.74):
         c.rrect(w * 0.43, h * y, w * 0.57, h * (y + 0.04), light(col, 0.2), r=2, ow=2, shade=False)
     if n in (1, 6):
         c.circle(hx, hy, w * 0.38, col, gloss=True)
     elif n == 2:
-        c.star(hx, hy + h * 0.01, w * 0.46, col)
+        c.star(hx, hy + h * 0.03, w * 0.42, col)
     elif n == 3:
         c.heart(hx, hy + h * 0.01, w * 0.4, col)
     elif n == 4:
