@@ -46,14 +46,6 @@ const std::map<std::string, unsigned> kFullFrame = {
     {"bathdummy.png", kAll},  // the shower probe's marker: a small filled square
 };
 
-// Bath pictures being redrawn in the bath's own pass (tools, marks, decor), which gives
-// them their margins too. They are reported while they reach an edge, without
-// failing; take each one off the list once it is drawn inside its canvas.
-const std::set<std::string> kAwaitingRedraw = {
-    "bath_gelass.png", "bath_panel_shawer.png", "bath_use_shawer.png", "bath_use_soap.png",
-    "bath_water-droap.png",
-};
-
 struct Picture {
     std::string name;
     kite::PngImage image;
@@ -96,7 +88,6 @@ TEST(Edges, NoPictureIsCutAtAnEdgeItIsNotMeantToFill) {
     ASSERT_GT(pictures().size(), 300u) << "the asset folder " << TW_ASSET_DIR << " looks incomplete";
     std::vector<std::string> cut;
     for (const Picture& p : pictures()) {
-        const bool awaited = kAwaitingRedraw.count(p.name) != 0;
         const auto listed = kFullFrame.find(p.name);
         const unsigned allowed = listed == kFullFrame.end() ? 0 : listed->second;
         std::string sides;
@@ -105,13 +96,7 @@ TEST(Edges, NoPictureIsCutAtAnEdgeItIsNotMeantToFill) {
             if (const int n = visibleOnEdge(p.image, side))
                 sides += std::string(" ") + label + " (" + std::to_string(n) + " px)";
         }
-        if (awaited)
-            std::cout << "[   NOTE   ] " << p.name
-                      << (sides.empty() ? ": inside its canvas now, take it off kAwaitingRedraw"
-                                        : ": awaiting its redraw, reaches its edge:" + sides)
-                      << "\n";
-        else if (!sides.empty())
-            cut.push_back(p.name + ":" + sides);
+        if (!sides.empty()) cut.push_back(p.name + ":" + sides);
     }
     std::string text;
     for (const auto& c : cut) text += "\n  " + c;

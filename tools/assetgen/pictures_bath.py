@@ -205,8 +205,9 @@ def bucket(c):
 
 def mug(c):
     w, h = c.w, c.h
-    c.line([(w * 0.4, h * 0.5), (w * 0.3, h * 0.05)], PAL['pink'], 8)
-    c.line([(w * 0.6, h * 0.5), (w * 0.72, h * 0.08)], PAL['mint'], 8)
+    # Two toothbrush-like sticks, their tips inside the picture's top edge.
+    c.line([(w * 0.4, h * 0.5), (w * 0.3, h * 0.12)], PAL['pink'], 8)
+    c.line([(w * 0.6, h * 0.5), (w * 0.72, h * 0.14)], PAL['mint'], 8)
     c.rrect(w * 0.15, h * 0.35, w * 0.85, h * 0.96, PAL['yellow'], r=14)
 
 
