@@ -4,6 +4,9 @@
 // picture decode it once and a broken file is reported once.
 #include "core/texture_cache.h"
 
+#include <algorithm>
+#include <cstring>
+
 #include "core/log.h"
 #include "core/png.h"
 
@@ -16,6 +19,33 @@ void premultiplyPixels(std::vector<uint8_t>& rgba) {
         for (size_t c = 0; c < 3; ++c)
             rgba[i + c] = static_cast<uint8_t>((rgba[i + c] * a + 127) / 255);
     }
+}
+
+ContentBox findContentBox(const Texture& t) {
+    ContentBox box{0, 0, t.width, t.height, t.version};
+    const size_t texels = static_cast<size_t>(std::max(t.width, 0)) * static_cast<size_t>(std::max(t.height, 0));
+    if (t.format != PixelFormat::RGBA8888 || t.pixels.size() < texels * 4 || texels == 0) return box;
+    int top = t.height, bottom = -1, left = t.width, right = -1;
+    for (int y = 0; y < t.height; ++y) {
+        const uint8_t* row = t.pixels.data() + static_cast<size_t>(y) * t.width * 4;
+        const auto zero = [row](int x) {
+            uint32_t texel;
+            std::memcpy(&texel, row + static_cast<size_t>(x) * 4, 4);
+            return texel == 0;
+        };
+        int first = 0;
+        while (first < t.width && zero(first)) ++first;
+        if (first == t.width) continue;
+        int last = t.width - 1;
+        while (zero(last)) --last;
+        top = std::min(top, y), bottom = y;
+        left = std::min(left, first), right = std::max(right, last);
+    }
+    if (bottom < 0) return {0, 0, 0, 0, t.version};  // nothing to draw at all
+    // One texel more on every side: what linear filtering reads at the edge.
+    left = std::max(left - 1, 0), top = std::max(top - 1, 0);
+    right = std::min(right + 1, t.width - 1), bottom = std::min(bottom + 1, t.height - 1);
+    return {left, top, right - left + 1, bottom - top + 1, t.version};
 }
 
 namespace {
@@ -35,6 +65,7 @@ TexturePtr load(const std::string& name, const std::string& path) {
     texture->height = image.height;
     texture->format = PixelFormat::RGBA8888;
     texture->pixels = std::move(image.rgba);
+    texture->content = findContentBox(*texture);
     return texture;
 }
 

@@ -14,6 +14,11 @@
 // its texture comes out top row first like every uploaded picture, so it is shown
 // with v = 0 at the top like any other texture.
 //
+// A quad of a picture whose content box is known (pictures from files) is cut to the
+// part of it that box covers, when the blend keeps the destination under transparent
+// black: the transparent margins of large pictures cost no fill. A quad outside the
+// box is dropped.
+//
 // Textures upload on first use and again when `version` moves past `uploadedVersion`
 // (sub-image when size and format are unchanged). Formats: RGBA8888, RGBA4444,
 // RGB5A1, RGB565 (16-bit words in host order) and A8 (drawn as white with that alpha).
@@ -155,6 +160,7 @@ private:
 
     // Everything submitted since the last flush, sent in one buffer upload.
     std::vector<Vertex> vertices_;
+    std::vector<Vertex> trimmed_;  // quads cut to their texture's content box
     std::vector<uint16_t> indices_;
     std::vector<Command> commands_;
 
