@@ -3,7 +3,6 @@
 
 #include "shell/Main_Screen.h"
 #include "audio/audio.h"
-#include "core/director.h"
 #include "core/log.h"
 #include "platform/host_bridge.h"
 #include "shell/scene_registry.h"
@@ -23,8 +22,10 @@ bool SplashScreen::init() {
 }
 
 void SplashScreen::showTitle() {
-    kite::logLine("TEST1");
-    kite::audio().playBackgroundMusic("MAIN SCREEN.mp3", true);
-    kite::audio().setBackgroundMusicVolume(0.5f);
-    kite::Director::instance().replaceScene(Main_Screen::scene());
+    leave([] {
+        kite::logLine("TEST1");
+        kite::audio().playBackgroundMusic("MAIN SCREEN.mp3", true);
+        kite::audio().setBackgroundMusicVolume(0.5f);
+        return Main_Screen::scene();
+    });
 }

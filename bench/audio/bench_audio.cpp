@@ -1,5 +1,7 @@
 // Audio benchmarks.
 //   mix:    music plus 16 looping effects mixed at 44.1 kHz stereo, as % of one core.
+//   loud:   10 looping full-scale tones, so the limiter lowers the gain all the time,
+//           as % of one core, and the same blocks through the limiter alone.
 //   decode: every sound of the game decoded at start-up on 2 threads, in seconds.
 // The sounds are the game's (every MP3 and M4A under the asset folder) when the asset
 // folder has any; otherwise 110 tones of 1-3 s made once with the ffmpeg tool into a
@@ -7,6 +9,9 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <cmath>
+#include <memory>
+#include <numbers>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -16,6 +21,8 @@
 #include <time.h>
 
 #include "audio/audio.h"
+#include "audio/limiter.h"
+#include "audio/mixer.h"
 #include "audio/sound.h"
 #include "core/log.h"
 
@@ -67,6 +74,12 @@ double threadSeconds() {
     return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
 }
 
+// CPU seconds per second of sound, in percent, for the periods `state` ran.
+double corePercent(const benchmark::State& state, double cpuSeconds) {
+    const double soundSeconds = static_cast<double>(state.iterations()) * kPeriod / kite::kAudioRate;
+    return 100 * cpuSeconds / soundSeconds;
+}
+
 double gMixCorePercent = 0;
 double gDecodeSeconds = 0;
 double gSoundSeconds = 0;
@@ -87,13 +100,69 @@ void BM_MixMusicAnd16Effects(benchmark::State& state) {
         benchmark::DoNotOptimize(out.data());
         benchmark::ClobberMemory();
     }
-    // CPU seconds spent per second of sound, in percent.
-    const double soundSeconds = static_cast<double>(state.iterations()) * kPeriod / kite::kAudioRate;
-    gMixCorePercent = 100 * (threadSeconds() - start) / soundSeconds;
+    gMixCorePercent = corePercent(state, threadSeconds() - start);
     state.counters["core_percent"] = gMixCorePercent;
     state.counters["voices"] = 17;
 }
 BENCHMARK(BM_MixMusicAnd16Effects)->Unit(benchmark::kMicrosecond);
+
+// One second of a full-scale stereo tone that loops without a seam.
+kite::SoundRef loudTone(int hz) {
+    auto sound = std::make_shared<kite::Sound>();
+    for (int f = 0; f < kite::kAudioRate; ++f) {
+        const auto s = static_cast<int16_t>(
+            std::lround(32767 * std::sin(2 * std::numbers::pi * hz * f / kite::kAudioRate)));
+        sound->samples.insert(sound->samples.end(), {s, s});
+    }
+    return sound;
+}
+
+double gLoudCorePercent = 0;
+double gLimiterCorePercent = 0;
+
+void BM_MixTenLoudEffects(benchmark::State& state) {
+    kite::Mixer mixer;
+    for (uint32_t i = 0; i < 10; ++i)
+        mixer.apply({kite::MixCommand::Kind::PlayEffect, i + 1, true,
+                     loudTone(220 + 110 * static_cast<int>(i))});
+    std::vector<float> out(kPeriod * kite::kAudioChannels);
+    const double start = threadSeconds();
+    for (auto _ : state) {
+        mixer.mix(out.data(), kPeriod, 0, 1);
+        benchmark::DoNotOptimize(out.data());
+        benchmark::ClobberMemory();
+    }
+    gLoudCorePercent = corePercent(state, threadSeconds() - start);
+    state.counters["core_percent"] = gLoudCorePercent;
+    state.counters["gain"] = mixer.limiter().gain();
+}
+BENCHMARK(BM_MixTenLoudEffects)->Unit(benchmark::kMicrosecond);
+
+// The limiter's own share: the same kind of loud sum, copied in and limited each
+// period; only the limiting is timed.
+void BM_LimitTenLoudEffects(benchmark::State& state) {
+    std::vector<float> sum(size_t{kite::kAudioRate} * kite::kAudioChannels, 0.0f);
+    for (int voice = 0; voice < 10; ++voice) {
+        const kite::SoundRef tone = loudTone(220 + 110 * voice);
+        for (size_t i = 0; i < sum.size(); ++i) sum[i] += tone->samples[i] / 32768.0f;
+    }
+    kite::Limiter limiter;
+    std::vector<float> block(kPeriod * kite::kAudioChannels);
+    const size_t periods = sum.size() / kite::kAudioChannels / kPeriod;
+    size_t period = 0;
+    double cpu = 0;
+    for (auto _ : state) {
+        const auto first = static_cast<long>(period++ % periods * kPeriod * kite::kAudioChannels);
+        std::copy_n(sum.begin() + first, block.size(), block.begin());
+        const double start = threadSeconds();
+        limiter.process(block.data(), kPeriod);
+        cpu += threadSeconds() - start;
+        benchmark::DoNotOptimize(block.data());
+    }
+    gLimiterCorePercent = corePercent(state, cpu);
+    state.counters["core_percent"] = gLimiterCorePercent;
+}
+BENCHMARK(BM_LimitTenLoudEffects)->Unit(benchmark::kMicrosecond);
 
 void BM_DecodeAtStartup(benchmark::State& state) {
     const auto& files = gameSounds();
@@ -133,6 +202,9 @@ int main(int argc, char** argv) {
     benchmark::RunSpecifiedBenchmarks(&reporter);
     std::printf("audio mix, music + 16 effects at 44.1 kHz stereo: %.3f %% of one core (goal < 2 %%)\n",
                 gMixCorePercent);
+    std::printf("audio mix, 10 full-scale effects, limiter at work throughout: %.3f %% of one core "
+                "(goal < 2 %%), of which the limiter %.3f %%\n",
+                gLoudCorePercent, gLimiterCorePercent);
     std::printf("audio decode at start-up, %zu files (%.0f s of sound) on 2 threads: %.3f s (goal < 1 s)\n",
                 gameSounds().size(), gSoundSeconds, gDecodeSeconds);
     benchmark::Shutdown();

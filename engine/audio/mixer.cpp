@@ -3,6 +3,7 @@
 // Each voice is a position in an immutable shared sound. A looping voice wraps to its
 // first frame straight after its last one, so a seamless sound loops without a click;
 // a voice with an empty sound ends at once, looping or not. Volumes of 0 add nothing.
+// The limiter takes the place of clipping the sum to full scale.
 #include "audio/mixer.h"
 
 #include <algorithm>
@@ -69,7 +70,7 @@ void Mixer::apply(MixCommand&& c) {
 void Mixer::mix(float* out, size_t frames, float musicVolume, float effectsVolume) {
     std::fill(out, out + frames * kAudioChannels, 0.0f);
     run(out, frames, musicVolume, effectsVolume);
-    for (size_t i = 0; i < frames * kAudioChannels; ++i) out[i] = std::clamp(out[i], -1.0f, 1.0f);
+    limiter_.process(out, frames);
 }
 
 void Mixer::skip(size_t frames) { run(nullptr, frames, 0.0f, 0.0f); }

@@ -3,8 +3,7 @@
 // BathTest starts BathView with "openLevelNo" 1 and drives it the way a child does:
 // touches on the panel tools, moves that bring a tool's working area over a spot's
 // hit square (the soap's 20 x 20 square, the towel's 50 x 50 square above the
-// finger, the shower's first spray probe), releases. Timelines step frame by frame
-// and stamp every trace event with its time. Needs the generated assets.
+// finger, the shower's first spray probe), releases. Needs the generated assets.
 #pragma once
 
 #include <functional>
@@ -17,11 +16,6 @@
 #include "shell/globals.h"
 #include "shell_fixture.h"
 #include "store/key_value_store.h"
-
-struct Stamped {
-    double t;  // seconds since the timeline started
-    kite::TraceEvent event;
-};
 
 class BathTest : public GameTest {
 protected:
@@ -56,11 +50,6 @@ protected:
     void showerEverything();
     void towelEverything();
 
-    // Steps `seconds` frame by frame and returns the events of that time, stamped.
-    std::vector<Stamped> timeline(double seconds);
-    // Steps frames until `done` holds (at most `limit` s); the seconds it took, or -1.
-    double secondsUntil(const std::function<bool()>& done, double limit);
-
     // Ids of the effects started for `file`, in order.
     std::vector<int64_t> idsOf(const std::string& file) const;
     bool stopped(int64_t id) const;
@@ -70,7 +59,6 @@ protected:
 
 // --- definitions ---
 inline constexpr float kBathViewHeight = 768;
-inline constexpr double kBathFrame = 1.0 / 60.0;
 
 inline void BathTest::start() {
     REQUIRE_ASSETS();
@@ -178,27 +166,6 @@ inline void BathTest::towelEverything() {
     release();
 }
 
-inline std::vector<Stamped> BathTest::timeline(double seconds) {
-    std::vector<Stamped> out;
-    size_t seen = trace->events().size();
-    const int n = static_cast<int>(seconds * 60.0 + 0.5);
-    for (int i = 1; i <= n; ++i) {
-        frames(1);
-        const std::vector<kite::TraceEvent> all = trace->events();
-        for (; seen < all.size(); ++seen) out.push_back({i * kBathFrame, all[seen]});
-    }
-    return out;
-}
-
-inline double BathTest::secondsUntil(const std::function<bool()>& done, double limit) {
-    const int n = static_cast<int>(limit * 60.0 + 0.5);
-    for (int i = 0; i <= n; ++i) {
-        if (done()) return i * kBathFrame;
-        frames(1);
-    }
-    return -1;
-}
-
 inline std::vector<int64_t> BathTest::idsOf(const std::string& file) const {
     std::vector<int64_t> ids;
     for (const kite::TraceEvent& e : events("sound"))
@@ -214,13 +181,4 @@ inline bool BathTest::stopped(int64_t id) const {
         if (started && (op == "stopall" || (op == "stop" && e.integer("id") == id))) return true;
     }
     return false;
-}
-
-// Events of `kind` whose field `key` is `value`.
-inline std::vector<Stamped> only(const std::vector<Stamped>& events, const std::string& kind,
-                          const std::string& key, const std::string& value) {
-    std::vector<Stamped> out;
-    for (const Stamped& s : events)
-        if (s.event.kind == kind && s.event.str(key) == value) out.push_back(s);
-    return out;
 }

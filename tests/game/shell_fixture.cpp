@@ -16,6 +16,7 @@
 
 namespace {
 constexpr float kFrame = 1.0f / 60.0f;
+constexpr double kFrameSeconds = 1.0 / 60.0;
 }
 
 ScopedScreen::ScopedScreen(std::string name, SceneFactory factory)
@@ -78,6 +79,9 @@ void GameTest::SetUp() {
     ScalePixels = 100.0f;
     IsScaleWithAnimation = false;
     isComeFromLevel = false;
+    isGardenView = false;
+    GardenViewPaint = false;
+    ToyViewPaint = false;
     trace = std::make_unique<kite::TraceRecorder>();
 }
 
@@ -111,8 +115,41 @@ void GameTest::frames(int n) {
 
 void GameTest::seconds(double s) { frames(static_cast<int>(s * 60.0 + 0.5)); }
 
+std::vector<Stamped> GameTest::timeline(double seconds) {
+    std::vector<Stamped> out;
+    size_t seen = trace->events().size();
+    const int n = static_cast<int>(seconds * 60.0 + 0.5);
+    for (int i = 1; i <= n; ++i) {
+        frames(1);
+        const std::vector<kite::TraceEvent> all = trace->events();
+        for (; seen < all.size(); ++seen) out.push_back({i * kFrameSeconds, all[seen]});
+    }
+    return out;
+}
+
+double GameTest::secondsUntil(const std::function<bool()>& done, double limit) {
+    const int n = static_cast<int>(limit * 60.0 + 0.5);
+    for (int i = 0; i <= n; ++i) {
+        if (done()) return i * kFrameSeconds;
+        frames(1);
+    }
+    return -1;
+}
+
+std::vector<Stamped> only(const std::vector<Stamped>& events, const std::string& kind,
+                          const std::string& key, const std::string& value) {
+    std::vector<Stamped> out;
+    for (const Stamped& s : events)
+        if (s.event.kind == kind && s.event.str(key) == value) out.push_back(s);
+    return out;
+}
+
 void GameTest::touchDown(float x, float y) {
     kite::Director::instance().input().touchBegan(0, x, 768.0f - y);
+}
+
+void GameTest::touchMove(float x, float y) {
+    kite::Director::instance().input().touchMoved(0, x, 768.0f - y);
 }
 
 void GameTest::touchUp(float x, float y) {

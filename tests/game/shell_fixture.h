@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -20,6 +21,15 @@
 #include "core/trace.h"
 #include "shell/game_application.h"
 #include "shell/scene_registry.h"
+
+// A trace event with the time it happened, in seconds since a timeline started.
+struct Stamped {
+    double t;
+    kite::TraceEvent event;
+};
+// Events of `kind` whose field `key` is `value`.
+std::vector<Stamped> only(const std::vector<Stamped>& events, const std::string& kind,
+                          const std::string& key, const std::string& value);
 
 class GameTest : public ::testing::Test {
 protected:
@@ -33,7 +43,12 @@ protected:
     // Advances whole frames: n frames, or the frames of `s` seconds (rounded).
     void frames(int n);
     void seconds(double s);
+    // Steps `seconds` frame by frame and returns the events of that time, stamped.
+    std::vector<Stamped> timeline(double seconds);
+    // Steps frames until `done` holds (at most `limit` s); the seconds it took, or -1.
+    double secondsUntil(const std::function<bool()>& done, double limit);
     void touchDown(float x, float y);
+    void touchMove(float x, float y);
     void touchUp(float x, float y);
     // Down, one frame, up.
     void tap(float x, float y);

@@ -12,6 +12,8 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -260,6 +262,34 @@ TEST_F(Program, FailedRecordingIsAFailure) {
     const Result r = run({"--headless", "--monkey", "50", "--record", "/dev/full"});
     EXPECT_EQ(r.status, 1);
     EXPECT_NE(r.err.find("writing the recording /dev/full failed"), std::string::npos) << r.err;
+}
+
+// Two fingers in one script line reach the game as one event: on the dress-up's cap a
+// turn of the line between them turns the cap and their spread resizes it.
+TEST_F(Program, TwoFingerLinesTurnAndResizeTheCap) {
+    // Cap 2 sits at (407, 545); the fingers go down 80 apart across it, then move as
+    // one pair: the first move sets the angle the turn starts from (5 degrees), each
+    // move scales by its spread over the last one's, up to 104 apart at 30 degrees.
+    std::string script = "wait 2\ntap 73 525\nwait 1\ndown 367 545 0 447 545 1\n";
+    for (const auto& [degrees, apart] : {std::pair{5.0, 84.0}, {15.0, 94.0}, {30.0, 104.0}}) {
+        const double a = degrees * M_PI / 180, r = apart / 2;
+        char line[160];
+        std::snprintf(line, sizeof line, "move %.4f %.4f 0 %.4f %.4f 1\nwait 0.05\n", 407 - r * std::cos(a),
+                      545 - r * std::sin(a), 407 + r * std::cos(a), 545 + r * std::sin(a));
+        script += line;
+    }
+    script += "dump " + path("cap.json").string() + "\n";
+    trace(script, {"--scene", "DressupView", "--set", "isOpenLevelNoSet=bool:true", "--set", "openLevelNo=int:3"});
+    json cap;
+    std::function<void(const json&)> find = [&](const json& node) {
+        if (node["name"] == "Dressup_Cap_2.png") cap = node;
+        for (const json& child : node["children"]) find(child);
+    };
+    find(json::parse(readAll(path("cap.json")))["root"]);
+    ASSERT_FALSE(cap.is_null());
+    // Turned 25 degrees anticlockwise (rotation is clockwise) and scaled 104 / 80.
+    EXPECT_NEAR(cap["rotation"].get<double>(), -25.0, 0.01);
+    EXPECT_NEAR(cap["scaleX"].get<double>(), 104.0 / 80.0, 0.001);
 }
 
 TEST_F(Program, SameSeedSameTraceOtherSeedAnother) {

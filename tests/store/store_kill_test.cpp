@@ -18,6 +18,7 @@
 
 #include "core/files.h"
 #include "core/log.h"
+#include "numbered.h"
 #include "store/key_value_store.h"
 
 namespace fs = std::filesystem;
@@ -39,7 +40,7 @@ struct Child {
     kite::setLogEcho(false);
     kite::KeyValueStore store(file);
     for (int i = 0;; ++i) {
-        store.setInt("k" + std::to_string(i), i);
+        store.setInt(numbered("k", i), i);
         if (::write(out, &i, sizeof i) != sizeof i) ::_exit(1);
         ::usleep(20000);
     }
@@ -61,7 +62,7 @@ TEST(StoreDurability, KilledWithoutFlushKeepsEveryKeySetBeforeTheDelay) {
         int fds[2];
         ASSERT_EQ(::pipe(fds), 0);
         Child& child = children[static_cast<size_t>(c)];
-        child.file = dir + "/settings" + std::to_string(c) + ".json";
+        child.file = dir + numbered("/settings", c) + ".json";
         child.killAt = start + std::chrono::milliseconds(lifeMs(rng));
         child.pid = ::fork();
         ASSERT_GE(child.pid, 0);
@@ -103,7 +104,7 @@ TEST(StoreDurability, KilledWithoutFlushKeepsEveryKeySetBeforeTheDelay) {
         ASSERT_TRUE(stored.is_object()) << c.file << " is not whole: " << text;
         for (size_t i = 0; i < c.setAt.size(); ++i) {
             if (c.setAt[i] + settled > c.killAt) break;
-            const std::string key = "k" + std::to_string(i);
+            const std::string key = numbered("k", static_cast<long long>(i));
             ASSERT_TRUE(stored.contains(key)) << c.file << " lost " << key;
             EXPECT_EQ(stored.at(key), static_cast<int>(i));
             ++checked;

@@ -21,6 +21,7 @@
 
 #include "core/files.h"
 #include "core/log.h"
+#include "numbered.h"
 #include "core/trace.h"
 #include "store/key_value_store.h"
 
@@ -28,14 +29,6 @@ namespace fs = std::filesystem;
 using nlohmann::json;
 
 namespace {
-
-// "key7" for ("key", 7). Appended, not `literal + string`: GCC 12 at -O3 reports a
-// false -Wrestrict overlap for that.
-std::string numbered(const char* prefix, int i) {
-    std::string s(prefix);
-    s.append(std::to_string(i));
-    return s;
-}
 
 class StoreTest : public ::testing::Test {
   protected:

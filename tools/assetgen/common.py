@@ -8,12 +8,32 @@ import random
 from look import PAL, alpha, dark, light, mix
 
 
-def place(c, cx, cy):
+def place(c, cx, cy, scale=1.0):
     """Maps scene points (y up) to this picture's pixels, for a picture whose
-    centre sits at (cx, cy) in the 1024 x 768 scene."""
+    centre sits at (cx, cy) in the 1024 x 768 scene, drawn at `scale`."""
     def P(x, y):
-        return (x - cx + c.w / 2, cy - y + c.h / 2)
+        return ((x - cx) / scale + c.w / 2, (cy - y) / scale + c.h / 2)
     return P
+
+
+def crescent(c, cx, cy, r, col, **kw):
+    """A moon: a disc of radius r less a smaller disc shifted to its upper right."""
+    bx, by, br = cx + r * 0.42, cy - r * 0.42, r * 0.82
+    angles = [math.radians(k) for k in range(360)]
+    bitten = [math.hypot(cx + r * math.cos(a) - bx, cy + r * math.sin(a) - by) < br for a in angles]
+    i = next(k for k in range(360) if bitten[k - 1] and not bitten[k])
+    pts = []
+    while not bitten[i % 360]:
+        pts.append((cx + r * math.cos(angles[i % 360]), cy + r * math.sin(angles[i % 360])))
+        i += 1
+    e = math.atan2(pts[-1][1] - by, pts[-1][0] - bx)
+    s = math.atan2(pts[0][1] - by, pts[0][0] - bx)
+    span = (s - e) % (2 * math.pi)                   # back along the bite, the way inside the disc
+    mid = e + span / 2
+    if math.hypot(bx + br * math.cos(mid) - cx, by + br * math.sin(mid) - cy) > r:
+        span -= 2 * math.pi
+    pts += [(bx + br * math.cos(e + span * k / 24), by + br * math.sin(e + span * k / 24)) for k in range(1, 24)]
+    c.poly(pts, col, **kw)
 
 
 def badge(c, color, round_=True, shadow=True):

@@ -158,13 +158,15 @@ def horse(c):
 
 
 def toyroom(c):
-    c.rrect(0, 0, c.w, 540, light(PAL['peach'], 0.2), r=0, outline=False, shade=False)
-    for y in range(40, 540, 80):
+    """The floor starts under the skirting board at y 378 (design y 390), high
+    enough for the cupboard, the television stand and the rocking horse to stand on."""
+    c.rrect(0, 0, c.w, 380, light(PAL['peach'], 0.2), r=0, outline=False, shade=False)
+    for y in range(40, 360, 80):
         for x in range(40 + (y // 80 % 2) * 40, c.w, 80):
             c.star(x, y, 8, light(PAL['peach'], 0.5), outline=False, shade=False)
-    c.rrect(0, 520, c.w, 548, PAL['white'], r=0)
-    c.rrect(0, 548, c.w, c.h, PAL['wood'], r=0, shade=False)
-    for y in range(560, c.h, 50):
+    c.rrect(0, 352, c.w, 378, PAL['white'], r=0)
+    c.rrect(0, 378, c.w, c.h, PAL['wood'], r=0, shade=False)
+    for y in range(400, c.h, 50):
         c.line([(0, y), (c.w, y)], dark(PAL['wood'], 0.12), 3)
     c.oval(560, 640, 330, 70, PAL['lilac'], ow=3)
     c.oval(560, 640, 280, 52, light(PAL['lilac'], 0.4), outline=False, shade=False)

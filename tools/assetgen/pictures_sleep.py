@@ -7,7 +7,7 @@ Depends on: look.py, common.py, registry.py.
 import math
 import random
 
-from common import badge, ground_shadow, place
+from common import badge, crescent, ground_shadow, place
 from look import PAL, Canvas, alpha, dark, light
 from registry import picture
 
@@ -67,24 +67,70 @@ def night_tint(c):
                 ow=40, ocolor=alpha(PAL['night'], 14))
 
 
+# Where the baby lies on screen (the sleeping rig in rigs.py puts it there): its head
+# on the pillow at HEAD, its body under the sheet towards the lower left, along U.
+HEAD = (640, 372)
+_LIE = math.radians(22)
+U = (math.cos(_LIE), math.sin(_LIE))       # from the feet towards the head
+N = (-U[1], U[0])                          # across the body
+HEM = 96                                   # the sheet's turned-down hem lies this far below the head's centre
+HEM_BAND = 34
+
+
+def along(p, du, dn=0.0):
+    """The point du along the body and dn across it from p (scene units)."""
+    return (p[0] + du * U[0] + dn * N[0], p[1] + du * U[1] + dn * N[1])
+
+
+def _rounded(pts, r):
+    """A closed outline through the corners `pts` with each corner turned into an arc
+    of radius r (less where an edge is too short for it)."""
+    out = []
+    n = len(pts)
+    for i, (x, y) in enumerate(pts):
+        (ax, ay), (bx, by) = pts[i - 1], pts[(i + 1) % n]
+        la, lb = math.hypot(ax - x, ay - y), math.hypot(bx - x, by - y)
+        ua, ub = ((ax - x) / la, (ay - y) / la), ((bx - x) / lb, (by - y) / lb)
+        turn = math.acos(max(-1.0, min(1.0, ua[0] * ub[0] + ua[1] * ub[1])))   # the corner's inner angle
+        d = min(r / math.tan(turn / 2), la / 2, lb / 2)                         # tangent points' distance
+        rr = d * math.tan(turn / 2)
+        p0, p1 = (x + ua[0] * d, y + ua[1] * d), (x + ub[0] * d, y + ub[1] * d)
+        bis = (ua[0] + ub[0], ua[1] + ub[1]); bl = math.hypot(*bis)
+        cx, cy = x + bis[0] / bl * rr / math.sin(turn / 2), y + bis[1] / bl * rr / math.sin(turn / 2)
+        a0, a1 = math.atan2(p0[1] - cy, p0[0] - cx), math.atan2(p1[1] - cy, p1[0] - cx)
+        span = (a1 - a0 + math.pi) % (2 * math.pi) - math.pi                     # the short way round
+        out += [(cx + rr * math.cos(a0 + span * k / 8), cy + rr * math.sin(a0 + span * k / 8)) for k in range(9)]
+    return out
+
+
+def _tilted_oval(P, centre, ru, rn):
+    return [P(*along(centre, ru * math.cos(2 * math.pi * k / 40), rn * math.sin(2 * math.pi * k / 40)))
+            for k in range(40)]
+
+
 def bed(c):
-    """Full screen: the bed frame and mattress; the baby lies from the lower left
-    up to the pillow on the right."""
+    """Full screen: the headboard at the right end, the frame and mattress, and the
+    pillow under the baby's head."""
     P = place(c, 512, 384)
-    x0, y0 = P(150, 470); x1, y1 = P(880, 86)          # low enough for the baby's feet (about y 110)
+    x0, y0 = P(752, 640); x1, y1 = P(878, 300)           # the headboard rises behind the pillow
+    c.rrect(x0, y0, x1, y1, PAL['wood'], r=40)
+    c.rrect(x0 + 18, y0 + 22, x1 - 18, y0 + 150, light(PAL['wood'], 0.3), r=26, shade=False)
+    crescent(c, (x0 + x1) / 2 - 4, y0 + 86, 36, PAL['star'])
+    x0, y0 = P(150, 470); x1, y1 = P(880, 86)
     c.rrect(x0, y0, x1, y1, PAL['wood'], r=30)
     mx0, my0 = P(172, 444); mx1, my1 = P(858, 106)
     c.rrect(mx0, my0, mx1, my1, PAL['white'], r=24)
-    px, py = P(690, 430)
-    c.oval(px, py, 120, 55, PAL['cream'])
-    c.line([(px - 60, py - 6), (px + 60, py + 6)], light(PAL['grey'], 0.3), 3)
+    px, py = P(706, 378)
+    c.oval(px, py, 118, 60, PAL['cream'])
+    c.arc(px, py, 96, 40, 200, 340, light(PAL['grey'], 0.3), 3)
 
 
-def bed_head(c):
+def bed_foot(c):
+    """The footboard at the left end, lower than the headboard."""
     w, h = c.w, c.h
-    c.rrect(w * 0.1, h * 0.04, w * 0.9, h * 0.96, PAL['wood'], r=40)
-    c.rrect(w * 0.22, h * 0.14, w * 0.78, h * 0.7, light(PAL['wood'], 0.3), r=30)
-    c.heart(w / 2, h * 0.42, w * 0.16, PAL['pink'])
+    c.rrect(w * 0.04, h * 0.2, w * 0.84, h * 0.98, PAL['wood'], r=40)
+    c.rrect(w * 0.14, h * 0.29, w * 0.74, h * 0.66, light(PAL['wood'], 0.3), r=28)
+    c.star(w * 0.44, h * 0.475, w * 0.17, PAL['star'])
 
 
 def bed_front(c):
@@ -98,22 +144,44 @@ def bed_front(c):
 
 
 def sheet(c, n):
-    w, h = c.w, c.h
+    """The sheet tucked over the baby from its shoulders to the foot of the bed: its
+    turned-down hem across the shoulders, the body's shape beneath, a pattern; the
+    pillow end is left clear."""
+    P = place(c, 490, 295, 0.95)
     col = SHEETS[n - 1]
-    c.rrect(6, 6, w - 6, h - 6, col, r=30)
-    for i in range(5):
-        for j in range(3):
-            x, y = w * (0.12 + 0.19 * i), h * (0.2 + 0.3 * j)
+    shoulders = along(HEAD, -HEM)
+    slope = N[0] / N[1]                       # x change per unit of y along the hem
+
+    def hem_x(y, back=0.0):
+        return shoulders[0] - back * U[0] + (y - shoulders[1] + back * U[1]) * slope
+    bottom, top, left = 170, 420, 194
+    outline = [(left, bottom), (hem_x(bottom), bottom), (hem_x(top), top), (left, top)]
+    c.poly(_rounded([P(*q) for q in outline], 18), col)
+    body = along(HEAD, -190)                   # the body and legs under the sheet
+    c.poly(_tilted_oval(P, body, 95, 62), light(col, 0.22), outline=False, shade=False)
+    for side in (-1, 1):                        # the sheet's folds along the body
+        c.line([P(*along(body, du, side * (72 - 0.002 * du * du))) for du in range(-90, 81, 15)],
+               dark(col, 0.18), 3)
+    rnd = random.Random(n)
+    for i in range(7):
+        for j in range(4):
+            x, y = 215 + 62 * i + rnd.uniform(-6, 6), 200 + 66 * j + rnd.uniform(-6, 6)
+            if x > hem_x(y, HEM_BAND + 26) or y > top - 14:
+                continue
+            qx, qy = P(x, y)
             if n == 1:
-                c.star(x, y, 14, PAL['white'], ow=2)
+                c.star(qx, qy, 14, PAL['white'], ow=2)
             elif n == 2:
-                c.heart(x, y, 13, PAL['white'], ow=2)
+                c.heart(qx, qy, 13, PAL['white'], ow=2)
             elif n == 3:
-                c.circle(x, y, 11, PAL['white'], ow=2, shade=False)
+                c.circle(qx, qy, 11, PAL['white'], ow=2, shade=False)
             elif n == 4:
-                c.poly([(x - 12, y + 8), (x, y - 12), (x + 12, y + 8)], PAL['white'], ow=2)
+                c.poly([(qx - 12, qy + 8), (qx, qy - 12), (qx + 12, qy + 8)], PAL['white'], ow=2)
             else:
-                c.oval(x, y, 16, 9, PAL['white'], ow=2, shade=False)
+                c.oval(qx, qy, 16, 9, PAL['white'], ow=2, shade=False)
+    band = [(hem_x(bottom, HEM_BAND), bottom), (hem_x(bottom), bottom), (hem_x(top), top),
+            (hem_x(top, HEM_BAND), top)]
+    c.poly(_rounded([P(*q) for q in band], 10), light(col, 0.55))
 
 
 def shaker(c, n):
@@ -196,7 +264,7 @@ picture('Sleeping_Bg_Extra_black.png', 1024, 768, night_tint, cost=2)
 picture('Sleeping_Bed_Shadow.png', 720, 120, ground_shadow, a=60, margin=4)
 picture('Sleeping_Bed_1.png', 1024, 768, bed, cost=2)
 picture('Sleeping_Bed_2.png', 740, 180, bed_front)
-picture('Sleeping_Bed_3.png', 200, 320, bed_head)
+picture('Sleeping_Bed_3.png', 200, 320, bed_foot)
 for _n in range(1, 6):
     picture('Sleeping_BedSheet_%d.png' % _n, 640, 280, sheet, n=_n)
 for _n in range(1, 7):

@@ -3,11 +3,12 @@ in the setup pose, with the spots that ride on the rig and their hit squares.
 
 Only for people checking that pictures, rig and spot tables fit together; the
 game does its own drawing. Draws rig attachments by their bone positions (the
-setup pose has no bone rotation), y up as in the scene.
+setup pose's bone rotations turn them), y up as in the scene.
 
 Depends on: Pillow, registry.py (the spot tables).
 """
 import json
+import math
 import os
 
 from PIL import Image, ImageDraw
@@ -68,10 +69,17 @@ def rig_pieces(out, name):
             cur = line; regions[cur] = {}
         else:
             k, v = line.strip().split(':'); regions[cur][k] = [int(t) for t in v.split(',')] if k in ('xy', 'size') else v
-    world = {}
+    world, turn = {}, {}                  # bone positions and rotations (degrees, counter-clockwise)
+
+    def turned(angle, x, y):
+        a = math.radians(angle)
+        return x * math.cos(a) - y * math.sin(a), x * math.sin(a) + y * math.cos(a)
     for b in doc['bones']:
         px, py = world.get(b.get('parent'), (0, 0))
-        world[b['name']] = (px + b.get('x', 0), py + b.get('y', 0))
+        pa = turn.get(b.get('parent'), 0)
+        dx, dy = turned(pa, b.get('x', 0), b.get('y', 0))
+        world[b['name']] = (px + dx, py + dy)
+        turn[b['name']] = pa + b.get('rotation', 0)
     skin = doc['skins'][0]['attachments']
     out_pieces = []
     for s in doc['slots']:
@@ -83,14 +91,17 @@ def rig_pieces(out, name):
         x, y = r['xy']; w, h = r['size']
         img = page.crop((x, y, x + w, y + h))
         bx, by = world[s['bone']]
-        out_pieces.append(((bx + a['x'], by + a['y']), a['width'], a['height'], img))
+        dx, dy = turned(turn[s['bone']], a['x'], a['y'])
+        out_pieces.append(((bx + dx, by + dy), a['width'], a['height'], img, turn[s['bone']]))
     return world, out_pieces
 
 
 def draw_rig(canvas, out, name, node, scale, H=768):
     world, pieces = rig_pieces(out, name)
-    for (cx, cy), w, h, img in pieces:
+    for (cx, cy), w, h, img, angle in pieces:
         img = img.resize((max(1, int(w * scale)), max(1, int(h * scale))), Image.LANCZOS)
+        if angle:
+            img = img.rotate(angle, resample=Image.BICUBIC, expand=True)
         _blit(canvas, img, node[0] + cx * scale, node[1] + cy * scale, 1, (0.5, 0.5), 255, H)
     return world
 
@@ -194,7 +205,7 @@ SLEEPING = [  # picture, position, z, scale (the bed sheet is drawn at 0.95)
     ('Sleeping_Bg_Extra_black.png', (512, 384), 10, 1), ('Sleeping_Bed_Shadow.png', (528, 375), 5, 1),
     ('Sleeping_Bed_1.png', (512, 384), 5, 1), ('Sleeping_BedSheet_1.png', (490, 295), 5, 0.95),
     ('Sleeping_Bed_3.png', (260, 468), 6, 1), ('sleeping view', (334, 176), 6, 0.55),
-    ('Sleeping_Bed_2.png', (548, 259), 7, 1), ('Sleeping_Toy_1.png', (378, 388), 8, 1),
+    ('Sleeping_Bed_2.png', (548, 259), 7, 1), ('Sleeping_Toy_2.png', (378, 388), 8, 1),
     ('Sleeping_Panel.png', (91, 398), 15, 1), ('Sleeping_Panel_ToyTool.png', (92, 576), 15, 1),
     ('Sleeping_Panel_Toy.png', (92, 395), 15, 1), ('Sleeping_Panel_Bed.png', (92, 216), 15, 1),
     ('Sleeping_I_Pad_Rotate_01.png', (881, 221), 15, 1),
@@ -202,7 +213,8 @@ SLEEPING = [  # picture, position, z, scale (the bed sheet is drawn at 0.95)
 
 
 def sleeping(out, review):
-    """The night room with the baby lying in bed (its rig turned 50 degrees) and a shaker shown."""
+    """The night room with the baby lying in bed (its rig turned 50 degrees) and a shaker shown:
+    the head on the pillow, the body under the sheet."""
     canvas = Image.new('RGBA', (1024, 768), (0, 0, 0, 255))
     for _, (pic, pos, z, sc) in sorted(enumerate(SLEEPING), key=lambda t: (t[1][2], t[0])):
         if pic == 'sleeping view':

@@ -39,12 +39,23 @@ VIEWS = {
                       anims=['eyeball_rotation_oopps', 'eyeball_rotation_happy', 'eyeball_rotation_sad',
                              'happy_idle', 'happy_idle_eyeblink', 'eating', 'milk_drink', 'final_happy',
                              'final_happy_eyeblink', 'clapping_ani', 'Sad_idle_eyeblink', 'crying_ani']),
-    'toy view': dict(spots=None, head=(0, 700), R=260, body=(0, 260), outfit='toy',
+    # The garden's and toy room's baby: its body sits high so that its feet stay
+    # clear of the rings lying at them.
+    'toy view': dict(spots=None, head=(0, 700), R=260, body=(0, 340), outfit='toy',
                      anims=['clapping_ani', 'happy_idle_eyeblink', 'final_happy_eyeblink', 'final_extra_smile',
                             'eyeball_rotation_happy', 'happy_idle', 'Sad_idle_eyeblink', 'Sad_idle 2',
                             'eyeball_rotation_oopps', 'eyeball_rotation_sad', 'crying_ani', 'drop dwon process',
                             'said_no', 'final_happy', 'Thinking']),
-    'sleeping view': dict(spots=None, head=(0, 700), R=260, body=(0, 260), outfit='sleep',
+    # Lying in bed: the node turns it 50 degrees clockwise and the body bone 18 more,
+    # so it lies head up-right on the pillow (its head near (640, 372) on screen);
+    # the torso and legs are under the bed sheet, only the head and arms show.
+    'sleeping view': dict(spots=None, head=(-2, 669), R=165, body=(-2, 390), outfit='sleep', lie=-18,
+                          covered=('torso', 'left_leg', 'right_leg'),
+                          # the idle timeline's queue keeps time with its sound clips: the rolls
+                          # start at 4.5, 14.66 and 18.82 s, the laugh at 8.66 s, crying at 32.14 s
+                          lengths={'happy_idle': 1.5, 'happy_idle_eyeblink': 1.5, 'final_happy': 1.5,
+                                   'eyeball_rotation_happy': 2.66, 'eyeball_rotation_oopps': 2.66,
+                                   'eyeball_rotation_sad': 2.66, 'Sad_idle_eyeblink': 1.0, 'Sad_idle 2': 2.5},
                           anims=['happy_idle_eyeblink', 'happy_idle', 'eyeball_rotation_happy', 'final_happy',
                                  'eyeball_rotation_oopps', 'Sad_idle_eyeblink', 'Sad_idle 2',
                                  'eyeball_rotation_sad', 'crying_ani', 'sleeping_step_1', 'sleeping',
@@ -251,11 +262,13 @@ def part_pictures(view, R, rx):
             c.circle(w * 0.64, h * 0.5, w * 0.03, PAL['white'], ow=2, shade=False)
     p['torso'] = (R * 1.7, R * 1.5, torso)
 
+    sleeve = 0.15 if v['outfit'] == 'sleep' else 0.2    # lying on the sheet, chubbier arms
+
     def arm(c):
         w, h = c.w, c.h
-        c.rrect(w * 0.2, 4, w * 0.8, h * 0.8, cloth or skin, r=w * 0.3)
+        c.rrect(w * sleeve, 4, w * (1 - sleeve), h * 0.8, cloth or skin, r=w * 0.3)
         c.circle(w / 2, h * 0.8, w * 0.36, skin)
-    p['arm'] = (R * 0.34, R * 0.95, arm)
+    p['arm'] = (R * (0.44 if v['outfit'] == 'sleep' else 0.34), R * 0.95, arm)
 
     def leg(c):
         w, h = c.w, c.h
@@ -381,7 +394,8 @@ def slots(view, pos, R, rx):
         ('left_tear', 'left_tear', None, {'tear': ('tear', (0, 0))}),
         ('right_tear', 'right_tear', None, {'tear': ('tear', (0, 0))}),
     ]
-    return s
+    covered = v.get('covered', ())
+    return [slot for slot in s if slot[0] not in covered]
 
 
 # ---------------------------------------------------------------------------
@@ -501,8 +515,9 @@ def tears(a, T, R):
         a.move(b, mk + [(T, 0, 0)])
 
 
-def build_anim(name, R, outfit):
-    """The animation library: what each named mood looks like."""
+def build_anim(name, R, outfit, length=None):
+    """The animation library: what each named mood looks like. `length` sets the
+    seconds of the moods of the common length and of the eye rolls."""
     a = Anim()
     diaper = None
     if '(dirty dyper)' in name:
@@ -514,7 +529,7 @@ def build_anim(name, R, outfit):
     base = name.replace('_(dirty dyper)', '').replace('_(without dyper)', '').replace(' ani', '_ani')
     base = base.replace('Sad idle_eyeblink', 'Sad_idle_eyeblink').replace('Sad idle', 'Sad_idle_2')
     base = base.replace('Sad_idle 2', 'Sad_idle_2').replace('crying_ani_ani', 'crying_ani')
-    T = 2.0
+    T = length or 2.0
     if base == 'happy_idle':
         face(a, T, 'mouth_smile'); bob(a, T)
     elif base == 'happy_idle_eyeblink':
@@ -523,9 +538,9 @@ def build_anim(name, R, outfit):
         face(a, T, 'mouth_frown', brows=14, lids='lid_half'); bob(a, T, amp=2, breathe=0.01)
         a.rot('head', [(0, -4), (T / 2, -7), (T, -4)])
     elif base == 'Sad_idle_eyeblink':
-        face(a, T, 'mouth_frown', brows=14); bob(a, T, amp=2, breathe=0.01); blink(a, 1.0)
+        face(a, T, 'mouth_frown', brows=14); bob(a, T, amp=2, breathe=0.01); blink(a, min(1.0, T / 2))
     elif base.startswith('eyeball_rotation'):
-        T = 2.6
+        T = length or 2.6
         mood = {'eyeball_rotation_oopps': ('mouth_o', -8), 'eyeball_rotation_sad': ('mouth_frown', 14),
                 'eyeball_rotation_happy': ('mouth_smile', -4)}[base]
         face(a, T, mood[0], brows=mood[1]); eye_roll(a, T, R * 0.055)
@@ -669,11 +684,16 @@ def make_baby(out, args):
             bj['parent'] = par
             bj['x'] = round(pos[b][0] - pos[par][0], 2)
             bj['y'] = round(pos[b][1] - pos[par][1], 2)
+        if b == 'body' and VIEWS[view].get('lie'):
+            bj['rotation'] = VIEWS[view]['lie']   # the whole baby turns about its body
         bones.append(bj)
-    parts = part_pictures(view, R, rx)
-    anims = {n: build_anim(n, R, VIEWS[view]['outfit']) for n in VIEWS[view]['anims']}
+    slot_list = slots(view, pos, R, rx)
+    shown = {pic for _, _, _, atts in slot_list for pic, _ in atts.values()}
+    parts = {k: p for k, p in part_pictures(view, R, rx).items() if k in shown}   # none of the covered
+    lengths = VIEWS[view].get('lengths', {})
+    anims = {n: build_anim(n, R, VIEWS[view]['outfit'], lengths.get(n)) for n in VIEWS[view]['anims']}
     # the baby's parts overlap on equal colours (lids on skin): reduced without edge halos
-    write_rig(out, view, bones, slots(view, pos, R, rx), parts, anims, reduce=Image.BOX)
+    write_rig(out, view, bones, slot_list, parts, anims, reduce=Image.BOX)
 
 
 # ---------------------------------------------------------------------------
@@ -683,14 +703,19 @@ HANGER_TOYS = {
     1: ('star', PAL['yellow']), 2: ('moon', PAL['lilac']), 3: ('heart', PAL['pink']),
     4: ('ball', PAL['mint']), 5: ('cloud', PAL['blue']),
 }
+# The sleeping scene hangs carousel N with its root at this height (design units);
+# each rig lifts its toys so that they all turn at HANGER_TOY_Y, clear of the baby's head.
+HANGER_ROOT_Y = {1: 437, 2: 514, 3: 575, 4: 537, 5: 492}
+HANGER_TOY_Y = 540
 
 
 def make_hanger(out, args):
     n = args['n']
     kind, col = HANGER_TOYS[n]
     arm_r = 150
-    bones = [{'name': 'root'}, {'name': 'hub', 'parent': 'root', 'x': 0, 'y': 120}]
-    slot_list = [('rod', 'root', 'rod', {'rod': ('rod', (0, 190))}),
+    lift = HANGER_TOY_Y - HANGER_ROOT_Y[n]
+    bones = [{'name': 'root'}, {'name': 'hub', 'parent': 'root', 'x': 0, 'y': 120 + lift}]
+    slot_list = [('rod', 'root', 'rod', {'rod': ('rod', (0, 190 + lift))}),
                  ('hub', 'hub', 'hub', {'hub': ('hub', (0, 0))})]
     anim = Anim()
     T = 4.0
@@ -728,8 +753,8 @@ def make_hanger(out, args):
         if kind == 'star':
             c.star(w / 2, h / 2, w * 0.46, col)
         elif kind == 'moon':
-            c.circle(w / 2, h / 2, w * 0.44, col)
-            c.circle(w * 0.68, h * 0.4, w * 0.34, (0, 0, 0, 0), outline=False, shade=False)
+            from common import crescent
+            crescent(c, w / 2, h / 2, w * 0.44, col)
         elif kind == 'heart':
             c.heart(w / 2, h * 0.5, w * 0.44, col)
         elif kind == 'ball':
