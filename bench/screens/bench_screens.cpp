@@ -169,6 +169,7 @@ int child(const std::string& name) {
     const double drawnMs = msSince(begin) / gDrawnFrames;
     const double drawnCpuMs = (cpuSeconds() - cpu) * 1000.0 / gDrawnFrames;
     const double rss = peakRssMb();
+    if (std::getenv("BENCH_SCREENS_STATUS")) { FILE* f = std::fopen("/proc/self/status", "r"); char l[256]; while (std::fgets(l, sizeof l, f)) if (std::strncmp(l, "Rss", 3) == 0 || std::strncmp(l, "VmHWM", 5) == 0) std::fputs(l, stderr); std::fclose(f); }
     const std::string stillRunning = runningName();
 
     kite::Director& director = kite::Director::instance();

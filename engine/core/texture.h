@@ -1,10 +1,12 @@
 // texture.h - a picture the renderer can draw: CPU pixels plus a GPU slot.
 //
 // The texture cache (texture_cache.h) makes these from PNG files; MutableTexture
-// and render textures make their own. The CPU side is always there (size, format,
-// pixels), so layout and hit tests work without a GPU; the renderer uploads the
-// pixels on first use and again whenever `version` moves past `uploadedVersion`.
-// Pixels loaded from files are premultiplied by alpha.
+// and render textures make their own. Size and format are always there, so layout
+// and hit tests work without a GPU; the renderer uploads the pixels on first use and
+// again whenever `version` moves past `uploadedVersion`. Pixels loaded from files are
+// premultiplied by alpha. A picture from a file (`fromFile`) holds its pixels until
+// the renderer has uploaded them: then it lets them go, since the GPU keeps the
+// picture, and reads the file again if it needs them once more (another context).
 #pragma once
 
 #include <cstdint>
@@ -54,8 +56,9 @@ struct Texture {
     uint64_t uploadedVersion = 0;
     bool renderTarget = false;
 
-    // Set by the texture cache for pictures from files.
+    // Set by the texture cache for pictures from files: `name` can be read again.
     ContentBox content;
+    bool fromFile = false;
 
     bool empty() const { return width <= 0 || height <= 0; }
     void markDirty() { ++version; }

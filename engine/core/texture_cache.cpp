@@ -50,17 +50,23 @@ ContentBox findContentBox(const Texture& t) {
 
 namespace {
 
+bool decode(const std::string& name, const std::string& path, PngImage& image) {
+    std::string why;
+    if (!readPng(path, image, &why)) {
+        logError("cannot load picture \"%s\" (%s): %s", name.c_str(), path.c_str(), why.c_str());
+        return false;
+    }
+    premultiplyPixels(image.rgba);
+    return true;
+}
+
 TexturePtr load(const std::string& name, const std::string& path) {
     auto texture = std::make_shared<Texture>();
     texture->name = name;
     texture->premultiplied = true;
     PngImage image;
-    std::string why;
-    if (!readPng(path, image, &why)) {
-        logError("cannot load picture \"%s\" (%s): %s", name.c_str(), path.c_str(), why.c_str());
-        return texture;
-    }
-    premultiplyPixels(image.rgba);
+    if (!decode(name, path, image)) return texture;
+    texture->fromFile = true;
     texture->width = image.width;
     texture->height = image.height;
     texture->format = PixelFormat::RGBA8888;
@@ -96,6 +102,19 @@ TexturePtr TextureCache::get(const std::string& file) {
     TexturePtr texture = load(file, path);
     textures_.emplace(file, texture);
     return texture;
+}
+
+bool TextureCache::reloadPixels(Texture& texture) {
+    if (!texture.fromFile) return false;
+    PngImage image;
+    if (!decode(texture.name, resolve(texture.name), image)) return false;
+    if (image.width != texture.width || image.height != texture.height) {
+        logError("picture \"%s\" changed size on disk (%d x %d, was %d x %d); not drawn",
+                 texture.name.c_str(), image.width, image.height, texture.width, texture.height);
+        return false;
+    }
+    texture.pixels = std::move(image.rgba);
+    return true;
 }
 
 void TextureCache::add(const std::string& name, TexturePtr texture) {

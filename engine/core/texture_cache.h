@@ -1,7 +1,7 @@
 // texture_cache.h - pictures by file name, decoded once and shared.
 //
 // PNG files are decoded with libspng on first use, converted to RGBA8888 and
-// premultiplied by alpha. Sizes are known without any GPU, so layout and hit tests
+// premultiplied by alpha; their content box (texture.h) is found then. Sizes are known without any GPU, so layout and hit tests
 // work in headless runs. A missing or corrupt file gives one clear error naming the
 // file and an empty (0 x 0) texture that draws nothing; it is not retried.
 #pragma once
@@ -31,6 +31,10 @@ public:
 
     // The texture for a picture file; never null (empty on failure).
     TexturePtr get(const std::string& file);
+    // Reads the pixels of a picture from a file (fromFile) again after the renderer
+    // let them go; false, after an error line, when the file no longer gives a
+    // picture of the same size.
+    bool reloadPixels(Texture& texture);
     // Registers a texture made in memory under a name.
     void add(const std::string& name, TexturePtr texture);
     // Every texture held, for re-upload after a GL context loss.

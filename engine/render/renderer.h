@@ -102,7 +102,8 @@ public:
     // The context is gone or about to go: forget every GL object.
     void contextLost(bool contextStillCurrent = true);
     // A new context is current: rebuild shaders and buffers, upload every cached
-    // texture again and restore render targets from their saved texels.
+    // texture made in memory again (pictures from files upload when next drawn, read
+    // from their files) and restore render targets from their saved texels.
     void contextRecreated();
 
     const RenderStats& stats() const { return stats_; }
