@@ -5,7 +5,10 @@
 #include "core/texture_cache.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
+#include <thread>
+#include <unordered_set>
 
 #include "core/log.h"
 #include "core/png.h"
@@ -50,22 +53,32 @@ ContentBox findContentBox(const Texture& t) {
 
 namespace {
 
-bool decode(const std::string& name, const std::string& path, PngImage& image) {
-    std::string why;
-    if (!readPng(path, image, &why)) {
-        logError("cannot load picture \"%s\" (%s): %s", name.c_str(), path.c_str(), why.c_str());
-        return false;
-    }
-    premultiplyPixels(image.rgba);
-    return true;
+// A decoded picture, or why it is not one; reported by whoever stores it.
+struct Decoded {
+    PngImage image;
+    std::string error;  // empty when decoded
+};
+
+Decoded decodeQuietly(const std::string& path) {
+    Decoded d;
+    if (!readPng(path, d.image, &d.error) && d.error.empty()) d.error = "cannot decode";
+    if (d.error.empty()) premultiplyPixels(d.image.rgba);
+    return d;
 }
 
-TexturePtr load(const std::string& name, const std::string& path) {
+void reportUnloadable(const std::string& name, const std::string& path, const std::string& error) {
+    logError("cannot load picture \"%s\" (%s): %s", name.c_str(), path.c_str(), error.c_str());
+}
+
+TexturePtr textureOf(const std::string& name, const std::string& path, Decoded&& d) {
     auto texture = std::make_shared<Texture>();
     texture->name = name;
     texture->premultiplied = true;
-    PngImage image;
-    if (!decode(name, path, image)) return texture;
+    if (!d.error.empty()) {
+        reportUnloadable(name, path, d.error);
+        return texture;
+    }
+    PngImage& image = d.image;
     texture->fromFile = true;
     texture->width = image.width;
     texture->height = image.height;
@@ -99,15 +112,51 @@ TexturePtr TextureCache::get(const std::string& file) {
     std::lock_guard lock(mutex_);
     auto it = textures_.find(file);
     if (it != textures_.end()) return it->second;
-    TexturePtr texture = load(file, path);
+    TexturePtr texture = textureOf(file, path, decodeQuietly(path));
     textures_.emplace(file, texture);
     return texture;
 }
 
+void TextureCache::preload(const std::vector<std::string>& files, int threads) {
+    std::vector<std::string> todo;
+    {
+        std::unordered_set<std::string> seen;
+        std::lock_guard lock(mutex_);
+        for (const std::string& f : files)
+            if (!textures_.contains(f) && seen.insert(f).second) todo.push_back(f);
+    }
+    if (todo.empty()) return;
+    std::vector<std::string> paths;
+    for (const std::string& f : todo) paths.push_back(resolve(f));
+    // Workers fill their own slots; the cache is filled afterwards, in list order.
+    std::vector<Decoded> decoded(todo.size());
+    std::atomic<size_t> next{0};
+    auto work = [&] {
+        for (size_t i = next++; i < todo.size(); i = next++) decoded[i] = decodeQuietly(paths[i]);
+    };
+    const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+    const size_t wanted = threads > 0 ? static_cast<size_t>(threads) : std::min(cores, 4u);
+    const size_t workers = std::clamp<size_t>(wanted, 1, todo.size());
+    {
+        std::vector<std::jthread> pool;
+        for (size_t w = 1; w < workers; ++w) pool.emplace_back(work);
+        work();
+    }
+    std::lock_guard lock(mutex_);
+    for (size_t i = 0; i < todo.size(); ++i)
+        if (!textures_.contains(todo[i]))
+            textures_.emplace(todo[i], textureOf(todo[i], paths[i], std::move(decoded[i])));
+}
+
 bool TextureCache::reloadPixels(Texture& texture) {
     if (!texture.fromFile) return false;
-    PngImage image;
-    if (!decode(texture.name, resolve(texture.name), image)) return false;
+    const std::string path = resolve(texture.name);
+    Decoded d = decodeQuietly(path);
+    if (!d.error.empty()) {
+        reportUnloadable(texture.name, path, d.error);
+        return false;
+    }
+    PngImage& image = d.image;
     if (image.width != texture.width || image.height != texture.height) {
         logError("picture \"%s\" changed size on disk (%d x %d, was %d x %d); not drawn",
                  texture.name.c_str(), image.width, image.height, texture.width, texture.height);

@@ -31,6 +31,10 @@ public:
 
     // The texture for a picture file; never null (empty on failure).
     TexturePtr get(const std::string& file);
+    // Decodes the pictures of `files` not cached yet on up to `threads` workers (0: as
+    // many as the machine has cores, at most 4), for a caller about to get() them all:
+    // a flip-book's frames. Errors are reported in list order, as get() would.
+    void preload(const std::vector<std::string>& files, int threads = 0);
     // Reads the pixels of a picture from a file (fromFile) again after the renderer
     // let them go; false, after an error line, when the file no longer gives a
     // picture of the same size.

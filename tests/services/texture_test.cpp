@@ -235,3 +235,42 @@ TEST_F(PictureFiles, CachedPicturesKnowTheirContentBox) {
     EXPECT_EQ(t->content.width, 5);
     EXPECT_EQ(t->content.height, 4);
 }
+
+// Preloading decodes on several threads what get() would decode one by one: the same
+// pixels, the pictures already cached left as they are, errors in list order.
+TEST_F(PictureFiles, PreloadDecodesTheSamePicturesAndReportsInListOrder) {
+    std::vector<std::string> names;
+    for (int i = 0; i < 9; ++i) {
+        std::vector<uint8_t> rgba(5 * 3 * 4);
+        for (size_t b = 0; b < rgba.size(); ++b) rgba[b] = static_cast<uint8_t>(b * 7 + i * 13);
+        names.push_back("frame" + std::to_string(i) + ".png");
+        ASSERT_TRUE(kite::writePng(file(names.back().c_str()), 5, 3, rgba.data()));
+    }
+    auto& cache = kite::TextureCache::instance();
+    std::vector<kite::TexturePtr> oneByOne;
+    for (const std::string& n : names) oneByOne.push_back(cache.get(n));
+    cache.clear();
+    const kite::TexturePtr kept = cache.get(names[4]);
+
+    std::vector<std::string> list = names;
+    list.insert(list.begin() + 2, "missing-b.png");
+    list.insert(list.begin(), "missing-a.png");
+    list.push_back(names[0]);  // twice in the list
+    kite::TraceRecorder trace;
+    cache.preload(list, 4);
+    const auto errors = trace.ofKind("error");
+    ASSERT_EQ(errors.size(), 2u);
+    EXPECT_NE(errors[0].str("text").find("missing-a.png"), std::string::npos);
+    EXPECT_NE(errors[1].str("text").find("missing-b.png"), std::string::npos);
+    EXPECT_EQ(cache.get(names[4]), kept);
+    for (size_t i = 0; i < names.size(); ++i) {
+        SCOPED_TRACE(names[i]);
+        const kite::TexturePtr t = cache.get(names[i]);
+        EXPECT_EQ(t->pixels, oneByOne[i]->pixels);
+        EXPECT_EQ(t->width, 5);
+        EXPECT_TRUE(t->fromFile);
+        EXPECT_EQ(t->content.version, t->version);
+    }
+    cache.get("missing-a.png");
+    EXPECT_EQ(trace.ofKind("error").size(), 2u) << "a missing picture is not tried again";
+}
