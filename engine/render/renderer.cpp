@@ -272,6 +272,34 @@ void Renderer::clear(Color4F color) {
     flush();
     if (!frames_.empty() && frames_.back().discard) return;
     clearBound(color);
+    if (!frames_.empty() && frames_.back().texture) {
+        Texture& target = *frames_.back().texture;
+        const bool transparent = color.r == 0 && color.g == 0 && color.b == 0 && color.a == 0;
+        target.content = {0, 0, transparent ? 0 : target.width, transparent ? 0 : target.height,
+                          target.version};
+    }
+}
+
+// What is drawn into a target widens its content box: the vertices' bounds in texels
+// (rows from the top, where target y = height is row 0), and the ring filtering reads.
+void Renderer::growContent(Texture& target, std::span<const Vertex> vertices) {
+    ContentBox& box = target.content;
+    if (box.version != target.version || vertices.empty()) return;
+    float x0 = vertices[0].x, x1 = x0, y0 = vertices[0].y, y1 = y0;
+    for (const Vertex& v : vertices) {
+        x0 = std::min(x0, v.x), x1 = std::max(x1, v.x);
+        y0 = std::min(y0, v.y), y1 = std::max(y1, v.y);
+    }
+    const auto h = static_cast<float>(target.height);
+    int left = static_cast<int>(std::floor(x0)) - 1, right = static_cast<int>(std::ceil(x1)) + 1;
+    int top = static_cast<int>(std::floor(h - y1)) - 1, bottom = static_cast<int>(std::ceil(h - y0)) + 1;
+    if (box.width > 0 && box.height > 0) {
+        left = std::min(left, box.x), top = std::min(top, box.y);
+        right = std::max(right, box.x + box.width), bottom = std::max(bottom, box.y + box.height);
+    }
+    left = std::clamp(left, 0, target.width), right = std::clamp(right, 0, target.width);
+    top = std::clamp(top, 0, target.height), bottom = std::clamp(bottom, 0, target.height);
+    box.x = left, box.y = top, box.width = right - left, box.height = bottom - top;
 }
 
 // Clears all channels of the bound framebuffer, whatever mask the draws use.
@@ -322,6 +350,7 @@ void Renderer::submit(const Texture* texture, BlendFunc blend, std::span<const V
             if (count == 0) return;
         }
     }
+    if (!frames_.empty() && frames_.back().texture) growContent(*frames_.back().texture, vertices.first(count));
     const Vertex* source = vertices.data();
     while (count > 0) {
         Command* run = commands_.empty() ? nullptr : &commands_.back();

@@ -17,7 +17,9 @@
 // A quad of a picture whose content box is known (pictures from files) is cut to the
 // part of it that box covers, when the blend keeps the destination under transparent
 // black: the transparent margins of large pictures cost no fill. A quad outside the
-// box is dropped.
+// box is dropped. A render target knows its content box too: nothing after a clear to
+// transparent black, then the bounds of what was drawn into it since (a painting
+// surface costs fill only where it was painted).
 //
 // Textures upload on first use and again when `version` moves past `uploadedVersion`
 // (sub-image when size and format are unchanged). Formats: RGBA8888, RGBA4444,
@@ -162,6 +164,7 @@ private:
     // Everything submitted since the last flush, sent in one buffer upload.
     std::vector<Vertex> vertices_;
     std::vector<Vertex> trimmed_;  // quads cut to their texture's content box
+    void growContent(Texture& target, std::span<const Vertex> vertices);
     std::vector<uint16_t> indices_;
     std::vector<Command> commands_;
 

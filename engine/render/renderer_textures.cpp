@@ -122,7 +122,10 @@ GLuint Renderer::ensureTarget(Texture& texture) {
                            0);
     if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
         logError("render target %d x %d: framebuffer incomplete", texture.width, texture.height);
-    if (!saved) clearBound({0, 0, 0, 0});  // new storage holds garbage until cleared
+    if (!saved) {
+        clearBound({0, 0, 0, 0});  // new storage holds garbage until cleared
+        texture.content = {0, 0, 0, 0, texture.version};
+    }
     std::vector<uint8_t>().swap(texture.pixels);
     gl_.bindFramebuffer(previous == ~0u ? 0 : previous);
     return texture.glName;

@@ -1,7 +1,8 @@
 // Quads of pictures with a known content box are cut to it: every pixel comes out as
 // when the whole picture is drawn, under every transform and texture mapping a sprite
 // uses, and the margins cost nothing; blends that would change the destination under
-// transparent texels draw the whole picture.
+// transparent texels draw the whole picture. Render targets keep their box as they
+// are painted.
 #include <cmath>
 
 #include "render_fixture.h"
@@ -99,6 +100,44 @@ TEST_F(ContentBoxTest, TransparentPicturesDrawNothingUnlessTheBlendClearsWhatIsU
     renderer->resetStats();
     drawn(*clear, v, kBlendPremultiplied);
     EXPECT_EQ(renderer->stats().drawCalls, 1);
+}
+
+// A render target's box is what was drawn into it since it was cleared to transparent
+// black: empty at first, the drawn quads' bounds (and the ring) after, whole after a
+// clear to a colour; shown on the screen it draws the same pixels as when drawn whole.
+TEST_F(ContentBoxTest, RenderTargetsKnowWhereTheyWerePaintedSinceTheirClear) {
+    const TexturePtr target = Renderer::makeTargetTexture(32, 24);
+    const auto shown = rect(8, 6, 48, 36, {255, 255, 255, 255});
+    renderer->pushTarget(*target);
+    renderer->popTarget();
+    EXPECT_EQ(target->content.width * target->content.height, 0);
+    renderer->resetStats();
+    drawn(*target, shown, kBlendPremultiplied);
+    EXPECT_EQ(renderer->stats().drawCalls, 0) << "a transparent target costs nothing";
+
+    renderer->pushTarget(*target);
+    renderer->drawQuads(nullptr, kBlendPremultiplied, rect(4.5f, 3, 6, 5, premultiply({200, 30, 90, 160})));
+    renderer->popTarget();
+    // x 4.5..10.5 and rows from the top 24 - 8 .. 24 - 3, one texel more on each side.
+    EXPECT_EQ(target->content.x, 3);
+    EXPECT_EQ(target->content.y, 15);
+    EXPECT_EQ(target->content.width, 9);
+    EXPECT_EQ(target->content.height, 7);
+    const std::vector<uint8_t> cut = drawn(*target, shown, kBlendStraight);
+    const ContentBox known = target->content;
+    target->content.version = 0;
+    EXPECT_EQ(cut, drawn(*target, shown, kBlendStraight));
+    target->content = known;
+
+    renderer->pushTarget(*target);
+    renderer->clear({0, 0, 1, 1});
+    renderer->popTarget();
+    EXPECT_EQ(target->content.width, 32);
+    EXPECT_EQ(target->content.height, 24);
+    renderer->pushTarget(*target);
+    renderer->clear({0, 0, 0, 0});
+    renderer->popTarget();
+    EXPECT_EQ(target->content.width, 0);
 }
 
 }  // namespace
