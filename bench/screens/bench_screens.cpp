@@ -15,8 +15,10 @@
 //   drawn       - a frame with drawing, finished on the GPU (glFinish): mean wall time
 //                 and process CPU time (llvmpipe's threads included) over 60 s (3,600
 //                 frames);
-//   peak RSS    - the process's peak resident set after 30 and after 60 drawn seconds;
-//                 the second minus the first is its growth.
+//   peak RSS    - the peak resident set of the program itself (TW_PROGRAM, headless,
+//                 --render, the screen as --scene) run for 30 and for 60 virtual
+//                 seconds, each drawn as the program draws it; the second minus the
+//                 first is its growth.
 // Goals: build < 100 ms cold and < 20 ms warm, update < 0.5 ms, drawn < 8 ms (half of
 // a 60 fps frame), peak RSS < 150 MB and growth under 5 MB.
 //
@@ -26,6 +28,7 @@
 #include <GLES2/gl2.h>
 #include <benchmark/benchmark.h>
 
+#include <fcntl.h>
 #include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -77,10 +80,33 @@ double cpuSeconds() {
     return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
 }
 
-double peakRssMb() {
+// Runs `argv` (argv[0] the program) with standard output captured, standard error
+// quiet; false when it could not run or failed. `rssMb` gets its peak resident set.
+bool runChild(std::vector<std::string> args, std::string* out, double* rssMb) {
+    int pipeFds[2];
+    if (pipe(pipeFds) != 0) return false;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, pipeFds[1], 1);
+    posix_spawn_file_actions_addclose(&actions, pipeFds[0]);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    std::vector<char*> argv;
+    for (std::string& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    pid_t pid = 0;
+    const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    close(pipeFds[1]);
+    char buf[512];
+    for (ssize_t n; (n = read(pipeFds[0], buf, sizeof buf)) > 0;)
+        if (out) out->append(buf, static_cast<size_t>(n));
+    close(pipeFds[0]);
+    if (spawned != 0) return false;
+    int status = 0;
     rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return static_cast<double>(usage.ru_maxrss) / 1024.0;  // KB on Linux
+    if (wait4(pid, &status, 0, &usage) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return false;
+    if (rssMb) *rssMb = static_cast<double>(usage.ru_maxrss) / 1024.0;  // KB on Linux
+    return true;
 }
 
 double msSince(Clock::time_point begin) {
@@ -158,18 +184,14 @@ int child(const std::string& name) {
 
     session.runFrame(true);
     const kite::RenderStats stats = renderer->stats();  // of one frame
-    double rssHalf = 0;
     cpu = cpuSeconds();
     const auto begin = Clock::now();
     for (int i = 1; i <= gDrawnFrames; ++i) {
         session.runFrame(true);
         glFinish();
-        if (i == gDrawnFrames / 2) rssHalf = peakRssMb();
     }
     const double drawnMs = msSince(begin) / gDrawnFrames;
     const double drawnCpuMs = (cpuSeconds() - cpu) * 1000.0 / gDrawnFrames;
-    const double rss = peakRssMb();
-    if (std::getenv("BENCH_SCREENS_STATUS")) { FILE* f = std::fopen("/proc/self/status", "r"); char l[256]; while (std::fgets(l, sizeof l, f)) if (std::strncmp(l, "Rss", 3) == 0 || std::strncmp(l, "VmHWM", 5) == 0) std::fputs(l, stderr); std::fclose(f); }
     const std::string stillRunning = runningName();
 
     kite::Director& director = kite::Director::instance();
@@ -181,9 +203,9 @@ int child(const std::string& name) {
     std::nth_element(warm.begin(), warm.begin() + static_cast<long>(warm.size() / 2), warm.end());
     const double warmMs = warm.empty() ? 0 : warm[warm.size() / 2];
 
-    std::printf("cold=%.2f first=%.2f warm=%.2f update=%.4f drawn=%.3f drawn_cpu=%.3f rss30=%.1f "
-                "rss60=%.1f calls=%d vertices=%d uploads=%d running=%s\n",
-                coldMs, firstMs, warmMs, updateMs, drawnMs, drawnCpuMs, rssHalf, rss, stats.drawCalls,
+    std::printf("cold=%.2f first=%.2f warm=%.2f update=%.4f drawn=%.3f drawn_cpu=%.3f calls=%d "
+                "vertices=%d uploads=%d running=%s\n",
+                coldMs, firstMs, warmMs, updateMs, drawnMs, drawnCpuMs, stats.drawCalls,
                 stats.vertices, stats.uploads,
                 stillRunning.empty() ? "-" : stillRunning.c_str());
     return 0;
@@ -196,32 +218,15 @@ struct Row {
     std::string running;
 };
 
-// Runs this program as `--child NAME` and reads its line of figures.
+// Runs this program as `--child NAME` and reads its line of figures, then the game
+// program drawing the screen for half the time and the whole time, for its memory.
 Row measure(const char* self, const std::string& name) {
     Row row{.screen = name};
-    int out[2];
-    if (pipe(out) != 0) return row.error = "pipe", row;
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, out[1], 1);
-    posix_spawn_file_actions_addclose(&actions, out[0]);
     std::vector<std::string> args = {self};
     if (!gSecondsArg.empty()) args.insert(args.end(), {"--seconds", gSecondsArg});
     args.insert(args.end(), {"--child", name});
-    std::vector<char*> argv;
-    for (std::string& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    pid_t pid = 0;
-    const int spawned = posix_spawn(&pid, self, &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    close(out[1]);
     std::string text;
-    char buf[512];
-    for (ssize_t n; (n = read(out[0], buf, sizeof buf)) > 0;) text.append(buf, static_cast<size_t>(n));
-    close(out[0]);
-    int status = 0;
-    if (spawned != 0 || waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
-        row.error = "the run failed";
+    if (!runChild(args, &text, nullptr)) row.error = "the run failed";
     std::istringstream in(text);
     for (std::string field; in >> field;) {
         const size_t eq = field.find('=');
@@ -232,14 +237,19 @@ Row measure(const char* self, const std::string& name) {
         else {
             const double v = std::atof(value.c_str());
             double* slot = key == "cold" ? &row.cold : key == "first" ? &row.first
-                         : key == "warm" ? &row.warm
-                         : key == "update" ? &row.update : key == "drawn" ? &row.drawn
-                         : key == "drawn_cpu" ? &row.drawnCpu : key == "rss30" ? &row.rss30
-                         : key == "rss60" ? &row.rss60 : nullptr;
+                         : key == "warm" ? &row.warm : key == "update" ? &row.update
+                         : key == "drawn" ? &row.drawn : key == "drawn_cpu" ? &row.drawnCpu : nullptr;
             if (slot) *slot = v;
         }
     }
     if (row.error.empty() && text.empty()) row.error = "no figures";
+    if (!row.error.empty()) return row;
+    for (auto [frames, rss] : {std::pair{gDrawnFrames / 2, &row.rss30}, {gDrawnFrames, &row.rss60}}) {
+        const std::vector<std::string> program = {
+            TW_PROGRAM, "--headless", "--scene", name, "--render", "--seconds", std::to_string(frames / 60.0),
+            "--set", "isOpenLevelNoSet=bool:true", "--set", "openLevelNo=int:10", "--trace", "/dev/null"};
+        if (!runChild(program, nullptr, rss)) row.error = "the program failed";
+    }
     return row;
 }
 

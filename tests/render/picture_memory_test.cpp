@@ -1,6 +1,9 @@
 // Pictures from files give their pixels up once they are on the GPU, and read their
 // files again when a new context needs them; a picture whose file went draws nothing
-// and says so once.
+// and says so once. The headless surface holds no queue of drawn frames.
+#include <EGL/egl.h>
+#include <EGL/eglext.h>
+
 #include <filesystem>
 
 #include "core/log.h"
@@ -75,6 +78,35 @@ TEST_F(PictureMemoryTest, APictureWhoseFileWentDrawsNothingAndIsReportedOnce) {
     const auto errors = trace.ofKind("error");
     ASSERT_EQ(errors.size(), 1u) << "one line, not one a frame";
     EXPECT_NE(errors[0].str("text").find("cannot load picture \"tile.png\""), std::string::npos);
+}
+
+}  // namespace
+}  // namespace kite::test
+
+namespace kite::test {
+namespace {
+
+// A frame presented on the headless surface is drawn when present() returns: the
+// driver holds no queue of frames (each would keep its own copy of the work).
+TEST_F(RenderTest, PresentReturnsWithTheFrameDrawn) {
+    auto createSync = reinterpret_cast<PFNEGLCREATESYNCKHRPROC>(eglGetProcAddress("eglCreateSyncKHR"));
+    auto syncStatus = reinterpret_cast<PFNEGLGETSYNCATTRIBKHRPROC>(eglGetProcAddress("eglGetSyncAttribKHR"));
+    auto destroySync = reinterpret_cast<PFNEGLDESTROYSYNCKHRPROC>(eglGetProcAddress("eglDestroySyncKHR"));
+    if (!createSync || !syncStatus || !destroySync) GTEST_SKIP() << "no EGL fence syncs";
+    const EGLDisplay display = eglGetCurrentDisplay();
+    for (int frame = 0; frame < 3; ++frame) {
+        renderer->beginFrame(kW, kH);
+        renderer->clear({0, 0, 0, 1});
+        for (int i = 0; i < 50; ++i) fill(nullptr, kBlendPremultiplied, 0, 0, kW, kH, {20, 40, 60, 100});
+        renderer->endFrame();
+        const EGLSyncKHR fence = createSync(display, EGL_SYNC_FENCE_KHR, nullptr);
+        ASSERT_NE(fence, EGL_NO_SYNC_KHR);
+        surface->present();
+        EGLint status = 0;
+        ASSERT_TRUE(syncStatus(display, fence, EGL_SYNC_STATUS_KHR, &status));
+        EXPECT_EQ(status, EGL_SIGNALED_KHR) << "frame " << frame;
+        destroySync(display, fence);
+    }
 }
 
 }  // namespace
