@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "core/node.h"
+#include "core/texture_cache.h"
 
 namespace kite {
 
@@ -24,6 +25,7 @@ FrameAnimation* FrameAnimation::create(std::vector<SpriteFrame> frames, float de
 FrameAnimation* FrameAnimation::fromFiles(const std::vector<std::string>& files, float delay,
                                           unsigned loops) {
     FrameAnimation* a = create(delay, loops);
+    TextureCache::instance().preload(files);  // the frames decode side by side
     for (const std::string& f : files) a->addFrameFile(f);
     return a;
 }

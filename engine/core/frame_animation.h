@@ -21,7 +21,7 @@ public:
     static FrameAnimation* create(float delay = 0.1f, unsigned loops = 1);
     static FrameAnimation* create(std::vector<SpriteFrame> frames, float delay,
                                   unsigned loops = 1);
-    // One frame per picture file.
+    // One frame per picture file; the pictures not cached yet are decoded in parallel.
     static FrameAnimation* fromFiles(const std::vector<std::string>& files, float delay,
                                      unsigned loops = 1);
 

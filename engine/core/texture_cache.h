@@ -3,7 +3,8 @@
 // PNG files are decoded with libspng on first use, converted to RGBA8888 and
 // premultiplied by alpha, unless the caller says the file's colours already are
 // (atlas pages exported premultiplied): those are taken as they are, so that they
-// are not darkened twice, and cached apart from a straight load of the same file. Sizes are known without any GPU, so layout and hit tests
+// are not darkened twice, and cached apart from a straight load of the same file.
+// Their content box (texture.h) is found then. Sizes are known without any GPU, so layout and hit tests
 // work in headless runs. A missing or corrupt file gives one clear error naming the
 // file and an empty (0 x 0) texture that draws nothing; it is not retried.
 #pragma once
@@ -38,6 +39,14 @@ public:
 
     // The texture for a picture file; never null (empty on failure).
     TexturePtr get(const std::string& file, TextureAlpha alpha = TextureAlpha::Straight);
+    // Decodes the pictures of `files` not cached yet on up to `threads` workers (0: as
+    // many as the machine has cores, at most 4), for a caller about to get() them all:
+    // a flip-book's frames. Errors are reported in list order, as get() would.
+    void preload(const std::vector<std::string>& files, int threads = 0);
+    // Reads the pixels of a picture from a file (fromFile) again after the renderer
+    // let them go; false, after an error line, when the file no longer gives a
+    // picture of the same size.
+    bool reloadPixels(Texture& texture);
     // Registers a texture made in memory under a name.
     void add(const std::string& name, TexturePtr texture);
     // Every texture held, for re-upload after a GL context loss.

@@ -6,8 +6,8 @@
 // throws std::runtime_error naming the step that failed when EGL or the platform is
 // missing, so a test run without EGL fails with a clear message.
 //
-// present() submits what was drawn: the runner calls it once a drawn frame, as a window
-// swaps, so that the driver's queue of frames stays bounded.
+// present() submits what was drawn and waits until it is done: the runner calls it once
+// a drawn frame, as a window swaps, so that the driver holds one frame's work at most.
 //
 // recreateContext() destroys the context and the pbuffer and makes fresh ones: what a
 // phone does when the app loses its GL context. Everything GL-side is gone afterwards.
@@ -27,8 +27,8 @@ public:
     bool makeCurrent() override;
     int width() const override { return width_; }
     int height() const override { return height_; }
-    // Hands the frame's commands to the driver (glFlush). Nothing is shown, but
-    // without it Mesa keeps every frame's queued work and its buffers in memory.
+    // Hands the frame's commands to the driver and waits for them (glFinish). Nothing
+    // is shown, but without it Mesa keeps every queued frame's work and its buffers.
     void present() override;
 
     // Drops the context and pbuffer and creates new ones (current afterwards).

@@ -2,6 +2,7 @@
 #include "render/renderer.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <stdexcept>
 #include <string>
@@ -88,6 +89,64 @@ GLuint linkProgram(const char* fragmentShader) {
     glDeleteShader(fs);
     check(program, true, "shaders do not link");
     return program;
+}
+
+// Where a source of transparent black leaves the destination as it was.
+bool keepsUnderTransparent(BlendFunc blend) {
+    return blend.dst == blend::kOne || blend.dst == blend::kOneMinusSrcAlpha;
+}
+
+// The range [lo, hi] of a quad side's parameter (0..1) where a texture coordinate
+// going from a (at 0) to b (at 1) stays within [min, max]; false when it never does.
+bool sideRange(float a, float b, float min, float max, float& lo, float& hi) {
+    if (a == b) {
+        lo = 0, hi = 1;
+        return a >= min && a <= max;
+    }
+    const float p = (min - a) / (b - a), q = (max - a) / (b - a);
+    lo = std::max(0.0f, std::min(p, q));
+    hi = std::min(1.0f, std::max(p, q));
+    return lo < hi;
+}
+
+// The point at (s, t) of a parallelogram quad, exact at the corners.
+Vertex cornerAt(const Vertex* q, float s, float t) {
+    const float w0 = (1 - s) * (1 - t), w1 = s * (1 - t), w2 = (1 - s) * t, w3 = s * t;
+    Vertex v = q[0];
+    v.x = w0 * q[0].x + w1 * q[1].x + w2 * q[2].x + w3 * q[3].x;
+    v.y = w0 * q[0].y + w1 * q[1].y + w2 * q[2].y + w3 * q[3].y;
+    v.u = w0 * q[0].u + w1 * q[1].u + w2 * q[2].u + w3 * q[3].u;
+    v.v = w0 * q[0].v + w1 * q[1].v + w2 * q[2].v + w3 * q[3].v;
+    return v;
+}
+
+// Cuts quad `q` (bottom-left, bottom-right, top-left, top-right) to the texture
+// coordinates [u0, u1] x [v0, v1]; appends nothing when it lies outside them. A quad
+// that is not a plain picture rectangle (texture coordinates not along its sides,
+// corners of several colours, not a parallelogram) is appended as it is.
+void trimQuad(const Vertex* q, float u0, float u1, float v0, float v1, std::vector<Vertex>& out) {
+    const auto same = [](Color4B a, Color4B b) {
+        return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a;
+    };
+    const bool uAlongS = q[0].v == q[1].v && q[2].v == q[3].v && q[0].u == q[2].u && q[1].u == q[3].u;
+    const bool uAlongT = q[0].u == q[1].u && q[2].u == q[3].u && q[0].v == q[2].v && q[1].v == q[3].v;
+    const float gapX = q[3].x - (q[1].x + q[2].x - q[0].x), gapY = q[3].y - (q[1].y + q[2].y - q[0].y);
+    const bool parallelogram = std::abs(gapX) < 1e-3f && std::abs(gapY) < 1e-3f;
+    if (uAlongS == uAlongT || !parallelogram || !same(q[0].color, q[1].color) ||
+        !same(q[0].color, q[2].color) || !same(q[0].color, q[3].color)) {
+        out.insert(out.end(), q, q + 4);
+        return;
+    }
+    float s0, s1, t0, t1;
+    const bool inside = uAlongS ? sideRange(q[0].u, q[1].u, u0, u1, s0, s1) &&
+                                      sideRange(q[0].v, q[2].v, v0, v1, t0, t1)
+                                : sideRange(q[0].v, q[1].v, v0, v1, s0, s1) &&
+                                      sideRange(q[0].u, q[2].u, u0, u1, t0, t1);
+    if (!inside) return;
+    out.push_back(cornerAt(q, s0, t0));
+    out.push_back(cornerAt(q, s1, t0));
+    out.push_back(cornerAt(q, s0, t1));
+    out.push_back(cornerAt(q, s1, t1));
 }
 
 }  // namespace
@@ -213,6 +272,34 @@ void Renderer::clear(Color4F color) {
     flush();
     if (!frames_.empty() && frames_.back().discard) return;
     clearBound(color);
+    if (!frames_.empty() && frames_.back().texture) {
+        Texture& target = *frames_.back().texture;
+        const bool transparent = color.r == 0 && color.g == 0 && color.b == 0 && color.a == 0;
+        target.content = {0, 0, transparent ? 0 : target.width, transparent ? 0 : target.height,
+                          target.version};
+    }
+}
+
+// What is drawn into a target widens its content box: the vertices' bounds in texels
+// (rows from the top, where target y = height is row 0), and the ring filtering reads.
+void Renderer::growContent(Texture& target, std::span<const Vertex> vertices) {
+    ContentBox& box = target.content;
+    if (box.version != target.version || vertices.empty()) return;
+    float x0 = vertices[0].x, x1 = x0, y0 = vertices[0].y, y1 = y0;
+    for (const Vertex& v : vertices) {
+        x0 = std::min(x0, v.x), x1 = std::max(x1, v.x);
+        y0 = std::min(y0, v.y), y1 = std::max(y1, v.y);
+    }
+    const auto h = static_cast<float>(target.height);
+    int left = static_cast<int>(std::floor(x0)) - 1, right = static_cast<int>(std::ceil(x1)) + 1;
+    int top = static_cast<int>(std::floor(h - y1)) - 1, bottom = static_cast<int>(std::ceil(h - y0)) + 1;
+    if (box.width > 0 && box.height > 0) {
+        left = std::min(left, box.x), top = std::min(top, box.y);
+        right = std::max(right, box.x + box.width), bottom = std::max(bottom, box.y + box.height);
+    }
+    left = std::clamp(left, 0, target.width), right = std::clamp(right, 0, target.width);
+    top = std::clamp(top, 0, target.height), bottom = std::clamp(bottom, 0, target.height);
+    box.x = left, box.y = top, box.width = right - left, box.height = bottom - top;
 }
 
 // Clears all channels of the bound framebuffer, whatever mask the draws use.
@@ -248,6 +335,22 @@ void Renderer::submit(const Texture* texture, BlendFunc blend, std::span<const V
     const GLuint name = texture ? textureName(*texture) : white_;
     if (name == 0) return;
     const bool alphaOnly = texture && texture->format == PixelFormat::A8;
+    if (perPrimitive == 4 && texture && texture->content.version == texture->version &&
+        keepsUnderTransparent(blend)) {
+        const ContentBox& box = texture->content;
+        if (box.x != 0 || box.y != 0 || box.width != texture->width || box.height != texture->height) {
+            const auto w = static_cast<float>(texture->width), h = static_cast<float>(texture->height);
+            trimmed_.clear();
+            for (size_t q = 0; q < count; q += 4)
+                trimQuad(vertices.data() + q, static_cast<float>(box.x) / w,
+                         static_cast<float>(box.x + box.width) / w, static_cast<float>(box.y) / h,
+                         static_cast<float>(box.y + box.height) / h, trimmed_);
+            vertices = trimmed_;
+            count = trimmed_.size();
+            if (count == 0) return;
+        }
+    }
+    if (!frames_.empty() && frames_.back().texture) growContent(*frames_.back().texture, vertices.first(count));
     const Vertex* source = vertices.data();
     while (count > 0) {
         Command* run = commands_.empty() ? nullptr : &commands_.back();

@@ -14,6 +14,13 @@
 // its texture comes out top row first like every uploaded picture, so it is shown
 // with v = 0 at the top like any other texture.
 //
+// A quad of a picture whose content box is known (pictures from files) is cut to the
+// part of it that box covers, when the blend keeps the destination under transparent
+// black: the transparent margins of large pictures cost no fill. A quad outside the
+// box is dropped. A render target knows its content box too: nothing after a clear to
+// transparent black, then the bounds of what was drawn into it since (a painting
+// surface costs fill only where it was painted).
+//
 // Textures upload on first use and again when `version` moves past `uploadedVersion`
 // (sub-image when size and format are unchanged). Formats: RGBA8888, RGBA4444,
 // RGB5A1, RGB565 (16-bit words in host order) and A8 (drawn as white with that alpha).
@@ -97,7 +104,8 @@ public:
     // The context is gone or about to go: forget every GL object.
     void contextLost(bool contextStillCurrent = true);
     // A new context is current: rebuild shaders and buffers, upload every cached
-    // texture again and restore render targets from their saved texels.
+    // texture made in memory again (pictures from files upload when next drawn, read
+    // from their files) and restore render targets from their saved texels.
     void contextRecreated();
 
     const RenderStats& stats() const { return stats_; }
@@ -155,6 +163,8 @@ private:
 
     // Everything submitted since the last flush, sent in one buffer upload.
     std::vector<Vertex> vertices_;
+    std::vector<Vertex> trimmed_;  // quads cut to their texture's content box
+    void growContent(Texture& target, std::span<const Vertex> vertices);
     std::vector<uint16_t> indices_;
     std::vector<Command> commands_;
 

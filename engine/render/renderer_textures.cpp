@@ -55,6 +55,10 @@ GLuint Renderer::upload(const Texture& constTexture) {
     auto& texture = const_cast<Texture&>(constTexture);
     const size_t rowBytes = static_cast<size_t>(texture.width) * bytesPerPixel(texture.format);
     const size_t need = rowBytes * static_cast<size_t>(texture.height);
+    // A picture whose pixels went after an earlier upload reads its file again; one
+    // whose file is gone is not tried again and draws nothing.
+    if (texture.pixels.empty() && texture.fromFile && !TextureCache::instance().reloadPixels(texture))
+        texture.fromFile = false;
     if (texture.pixels.size() < need) {
         if (texture.uploadedVersion != texture.version)  // once per version, not per frame
             logError("texture %s: %zu bytes of pixels for %d x %d, %zu needed; not drawn",
@@ -90,6 +94,8 @@ GLuint Renderer::upload(const Texture& constTexture) {
     texture.glName = up.name;
     texture.uploadedVersion = texture.version;
     ++stats_.uploads;
+    // The GPU holds the picture now; its file gives the pixels again if needed.
+    if (texture.fromFile) std::vector<uint8_t>().swap(texture.pixels);
     return up.name;
 }
 
@@ -116,7 +122,10 @@ GLuint Renderer::ensureTarget(Texture& texture) {
                            0);
     if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
         logError("render target %d x %d: framebuffer incomplete", texture.width, texture.height);
-    if (!saved) clearBound({0, 0, 0, 0});  // new storage holds garbage until cleared
+    if (!saved) {
+        clearBound({0, 0, 0, 0});  // new storage holds garbage until cleared
+        texture.content = {0, 0, 0, 0, texture.version};
+    }
     std::vector<uint8_t>().swap(texture.pixels);
     gl_.bindFramebuffer(previous == ~0u ? 0 : previous);
     return texture.glName;
@@ -190,8 +199,10 @@ void Renderer::contextLost(bool contextStillCurrent) {
 
 void Renderer::contextRecreated() {
     createGlObjects();
+    // Pictures from files upload when they are next drawn (reading their files).
     for (const TexturePtr& texture : TextureCache::instance().all())
-        if (texture && !texture->empty() && !texture->renderTarget) upload(*texture);
+        if (texture && !texture->empty() && !texture->renderTarget && !texture->fromFile)
+            upload(*texture);
     for (auto& [texture, target] : targets_) ensureTarget(*texture);
 }
 

@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/app.h"
@@ -21,6 +22,15 @@ struct HostCallback {
     std::function<void(const std::string& text)> call;
 };
 
+// What the monkey knows of one screen: the pictures a child taps there, and the
+// pictures it drags onto others (a tool onto the baby, a ring onto the pole). Pictures
+// are named as the scene's nodes show them; a trailing '*' matches any ending.
+struct MonkeyKnowledge {
+    std::string screen;
+    std::vector<std::string> taps;
+    std::vector<std::pair<std::string, std::string>> drags;  // from, onto
+};
+
 struct GameHooks {
     // Makes the application object (it becomes kite::App::current()); the runner calls
     // launch() on it. firstScreen: a name from screenNames(), or empty for the default.
@@ -28,6 +38,8 @@ struct GameHooks {
     // Every screen --scene may name.
     std::function<std::vector<std::string>()> screenNames;
     std::vector<HostCallback> hostCallbacks;
+    // Screens the monkey knows; on the others it aims at any small visible node.
+    std::vector<MonkeyKnowledge> monkey;
     // The asset folder when --assets is not given.
     std::string defaultAssets;
 };

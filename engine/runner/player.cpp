@@ -1,6 +1,11 @@
 // player.cpp - script playback and the monkey.
 #include "runner/player.h"
 
+#include <sys/resource.h>
+
+#include <algorithm>
+#include <cstdio>
+
 #include "runner/frame_clock.h"
 
 namespace kite::runner {
@@ -72,11 +77,43 @@ Vec2 Monkey::anywhere() {
     return {random_.unit() * kDesignWidth, random_.unit() * kDesignHeight};
 }
 
+// A point in the middle part of the box, where a picture's drawing usually is.
+Vec2 Monkey::inside(const Rect& box) {
+    return {box.origin.x + box.size.width * (0.5f + 0.35f * random_.symmetric()),
+            box.origin.y + box.size.height * (0.5f + 0.35f * random_.symmetric())};
+}
+
 Vec2 Monkey::aimed(FrameTarget& target) {
+    const MonkeyAims aims = target.aims();
+    if (!aims.taps.empty()) return inside(aims.taps[random_.uniform(static_cast<uint32_t>(aims.taps.size()))]);
     const std::vector<Vec2> spots = target.hotSpots();
     if (spots.empty()) return anywhere();
     const Vec2 p = spots[random_.uniform(static_cast<uint32_t>(spots.size()))];
     return {p.x + random_.symmetric() * 8, p.y + random_.symmetric() * 8};
+}
+
+// The tool picked up, carried onto its work in up to half a second, rubbed there for
+// up to two seconds (a move a frame), let go.
+bool Monkey::useTool(FrameTarget& target) {
+    const MonkeyAims aims = target.aims();
+    if (aims.drags.empty()) return false;
+    const auto& [tool, work] = aims.drags[random_.uniform(static_cast<uint32_t>(aims.drags.size()))];
+    const Vec2 from = inside(tool);
+    Vec2 to = inside(work);
+    target.queue(touch(InputKind::Down, from));
+    target.runFrames(1);
+    const int64_t carry = 5 + frames(25);
+    for (int64_t i = 1; i <= carry; ++i) {
+        target.queue(touch(InputKind::Move, lerp(from, to, static_cast<double>(i) / carry)));
+        target.runFrames(1);
+    }
+    for (int64_t rub = frames(120); rub > 0; --rub) {
+        to = lerp(to, inside(work), 0.3);
+        target.queue(touch(InputKind::Move, to));
+        target.runFrames(1);
+    }
+    target.queue(touch(InputKind::Up, to));
+    return true;
 }
 
 void Monkey::twoFingers(FrameTarget& target) {
@@ -114,26 +151,63 @@ void Monkey::backgroundAndBack(FrameTarget& target) {
     target.queue(plain(InputKind::Foreground));
 }
 
-void Monkey::play(int64_t events, FrameTarget& target) {
+namespace {
+
+double peakRssMegabytes() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return static_cast<double>(usage.ru_maxrss) / 1024.0;  // kilobytes on Linux
+}
+
+MonkeySpread::Screen& screenOf(MonkeySpread& spread, const std::string& name) {
+    for (MonkeySpread::Screen& s : spread.screens)
+        if (s.name == name) return s;
+    return spread.screens.emplace_back(MonkeySpread::Screen{name});
+}
+
+void reportSpread(const MonkeySpread& spread) {
+    std::fprintf(stderr, "monkey: events and tool uses per screen:\n");
+    for (const MonkeySpread::Screen& s : spread.screens)
+        std::fprintf(stderr, "monkey:   %-22s %10lld events %5.1f %%, %9lld tool uses\n",
+                     s.name.empty() ? "(none)" : s.name.c_str(), static_cast<long long>(s.events),
+                     100.0 * static_cast<double>(s.events) / static_cast<double>(std::max<int64_t>(spread.events, 1)),
+                     static_cast<long long>(s.toolUses));
+}
+
+}  // namespace
+
+MonkeySpread Monkey::play(int64_t events, FrameTarget& target, bool report) {
+    MonkeySpread spread;
     for (int64_t i = 0; i < events; ++i) {
+        MonkeySpread::Screen& screen = screenOf(spread, target.screenName());
+        ++screen.events;
+        ++spread.events;
         const uint32_t roll = random_.uniform(100);
-        if (roll < 40) {
+        if (roll < 30) {
             const Vec2 at = aimed(target);
             playDrag(target, at, at, 0);
-        } else if (roll < 55) {
+        } else if (roll < 40) {
             const Vec2 at = anywhere();
             playDrag(target, at, at, 0);
-        } else if (roll < 70) {
+        } else if (roll < 55 && useTool(target)) {
+            ++screen.toolUses;
+        } else if (roll < 66) {
             const Vec2 from = random_.uniform(2) ? aimed(target) : anywhere();
             playDrag(target, from, anywhere(), 1 + frames(60));
         }
-        else if (roll < 78) twoFingers(target);
-        else if (roll < 83) target.queue(plain(InputKind::Back));
-        else if (roll < 95) tilts(target);
+        else if (roll < 73) twoFingers(target);
+        else if (roll < 77) target.queue(plain(InputKind::Back));
+        else if (roll < 94) tilts(target);
         else backgroundAndBack(target);
         // Mostly short pauses; now and then a long one so that timed transitions happen.
         target.runFrames(random_.uniform(10) == 0 ? 60 + frames(120) : frames(20));
+        const int64_t done = i + 1;
+        if (report && (done == 10'000 || done == 100'000 || done == 1'000'000 || done == events))
+            std::fprintf(stderr, "monkey: %lld events, peak RSS %.1f MB\n", static_cast<long long>(done),
+                         peakRssMegabytes());
     }
+    if (report && events > 0) reportSpread(spread);
+    return spread;
 }
 
 }  // namespace kite::runner

@@ -245,6 +245,58 @@ std::vector<Vec2> Session::hotSpots() {
     return touchTargets(director.runningScene(), director.designSize());
 }
 
+namespace {
+
+bool namesMatch(const std::string& pattern, const std::string& name) {
+    if (!pattern.empty() && pattern.back() == '*')
+        return name.starts_with(std::string_view(pattern).substr(0, pattern.size() - 1));
+    return name == pattern;
+}
+
+// Boxes (in design units, cut to the screen) of the visible nodes showing a picture
+// `pattern` names; nodes at scale 0 or off the screen have none.
+void boxesOf(const Node& node, const std::string& pattern, const Rect& screen, std::vector<Rect>& out) {
+    if (!node.isVisible()) return;
+    if (namesMatch(pattern, node.displayName())) {
+        const Rect box = node.nodeToWorldTransform().applyRect(Rect{{0, 0}, node.contentSize()});
+        if (box.intersects(screen)) {
+            const float x0 = std::max(box.minX(), screen.minX()), y0 = std::max(box.minY(), screen.minY());
+            const float x1 = std::min(box.maxX(), screen.maxX()), y1 = std::min(box.maxY(), screen.maxY());
+            out.push_back({{x0, y0}, {x1 - x0, y1 - y0}});
+        }
+    }
+    for (const Node* child : node.children()) boxesOf(*child, pattern, screen, out);
+}
+
+}  // namespace
+
+MonkeyAims Session::aims() {
+    MonkeyAims aims;
+    const Director& director = Director::instance();
+    const Scene* scene = director.runningScene();
+    if (!scene) return aims;
+    const Rect screen{{0, 0}, director.designSize()};
+    const auto boxes = [&](const std::string& pattern) {
+        std::vector<Rect> out;
+        boxesOf(*scene, pattern, screen, out);
+        return out;
+    };
+    for (const MonkeyKnowledge& known : hooks_.monkey) {
+        if (known.screen != scene->name()) continue;
+        for (const std::string& tap : known.taps)
+            for (const Rect& box : boxes(tap)) aims.taps.push_back(box);
+        for (const auto& [tool, work] : known.drags)
+            for (const Rect& from : boxes(tool))
+                for (const Rect& onto : boxes(work)) aims.drags.emplace_back(from, onto);
+    }
+    return aims;
+}
+
+std::string Session::screenName() {
+    const Scene* scene = Director::instance().runningScene();
+    return scene ? scene->name() : std::string();
+}
+
 float Session::accelerometerInterval() const {
     float interval = 0;
     if (const Scene* scene = Director::instance().runningScene()) visitLayers(*scene, interval);

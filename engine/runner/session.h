@@ -72,6 +72,8 @@ public:
     bool shot(const std::string& file) override;
     bool dump(const std::string& file) override;
     std::vector<Vec2> hotSpots() override;
+    MonkeyAims aims() override;
+    std::string screenName() override;
 
 private:
     void deliver(const InputEvent& event);

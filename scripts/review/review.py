@@ -5,7 +5,9 @@ Usage: review.py BUILD_DIR
 Each script runs in BUILD_DIR/review (so its `shot` files land there) with the options
 of its "# options:" comment line; its trace goes to <script>.jsonl beside the shots.
 A script whose screen is not in the build yet (the program says "no screen named") is
-skipped. Then every shot goes on BUILD_DIR/review/contact_sheet.png, labelled.
+skipped. Then every shot goes on BUILD_DIR/review/contact_sheet.png, labelled; a
+script with a "# sheet: FILE" comment line (the whole game) also gets a sheet of its
+own shots, BUILD_DIR/review/FILE.
 Depends on: the built program BUILD_DIR/tindlewick, Pillow.
 """
 import glob
@@ -21,12 +23,16 @@ TILE_W, TILE_H, LABEL_H, COLS = 512, 384, 28, 3
 FONT = '/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf'
 
 
-def options_of(script):
+def comment_value(script, key):
     with open(script) as f:
         for line in f:
-            if line.startswith('# options:'):
-                return shlex.split(line[len('# options:'):])
-    return []
+            if line.startswith(key):
+                return line[len(key):].strip()
+    return None
+
+
+def options_of(script):
+    return shlex.split(comment_value(script, '# options:') or '')
 
 
 def shots_of(script):
@@ -50,7 +56,7 @@ def run(program, review_dir, script):
     return shots
 
 
-def contact_sheet(review_dir, shots):
+def contact_sheet(review_dir, shots, name='contact_sheet.png'):
     rows = max(1, (len(shots) + COLS - 1) // COLS)
     sheet = Image.new('RGB', (COLS * TILE_W, rows * (TILE_H + LABEL_H)), (40, 40, 48))
     draw = ImageDraw.Draw(sheet)
@@ -61,7 +67,7 @@ def contact_sheet(review_dir, shots):
             sheet.paste(im.convert('RGB').resize((TILE_W, TILE_H)), (x, y))
         draw.text((x + TILE_W // 2, y + TILE_H + LABEL_H // 2), shot, fill=(235, 235, 235),
                   font=font, anchor='mm')
-    target = os.path.join(review_dir, 'contact_sheet.png')
+    target = os.path.join(review_dir, name)
     sheet.save(target)
     print(f'review: {len(shots)} shots on {target}')
 
@@ -75,7 +81,11 @@ def main():
     os.makedirs(review_dir, exist_ok=True)
     shots = []
     for script in sorted(glob.glob(os.path.join(HERE, '*.txt'))):
-        shots += run(program, review_dir, script)
+        own = run(program, review_dir, script)
+        shots += own
+        sheet = comment_value(script, '# sheet:')
+        if sheet and own:
+            contact_sheet(review_dir, own, sheet)
     contact_sheet(review_dir, shots)
 
 

@@ -12,6 +12,18 @@
 #include "core/log.h"
 #include "core/texture_cache.h"
 
+// Under ThreadSanitizer (scripts/sanitize-check's jni build): the JVM is not
+// instrumented and orders its own threads with its own atomics, which the sanitizer
+// cannot see, so the memory it hands between them looks raced (a class's metadata
+// zeroed by memset while the game thread loads the class in FindClass, then locked by
+// the JIT compiler's thread). The sanitizer ignores the calls libjvm makes itself;
+// everything the game and these tests do is still checked.
+#if defined(__has_feature)
+#if __has_feature(thread_sanitizer)
+extern "C" const char* __tsan_default_suppressions() { return "called_from_lib:libjvm.so\n"; }
+#endif
+#endif
+
 namespace {
 constexpr const char* kView = "org/tindlewick/host/GameSurfaceView";
 constexpr const char* kBridge = "org/tindlewick/host/NativeBridge";
@@ -145,6 +157,20 @@ void JavaHost::scaleFromUiThread(const std::string& text) {
 
 void JavaHost::adAvailableFromUiThread() { callStatic(kBridge, "adAvailableFromUiThread", "()V"); }
 void JavaHost::videoShownFromUiThread() { callStatic(kBridge, "videoShownFromUiThread", "()V"); }
+
+void JavaHost::startCallbacks(int rounds) {
+    callStatic(kBridge, "startCallbacks", "(I)V", static_cast<jint>(rounds));
+}
+
+bool JavaHost::callbacksDone() {
+    jclass c = findClass(kBridge);
+    jmethodID m = env_->GetStaticMethodID(c, "callbacksDone", "()Z");
+    checkNoException("callbacksDone");
+    const jboolean done = env_->CallStaticBooleanMethod(c, m);
+    checkNoException("callbacksDone");
+    env_->DeleteLocalRef(c);
+    return done == JNI_TRUE;
+}
 
 std::vector<std::string> JavaHost::takeCalls() {
     jclass log = findClass("org/tindlewick/host/CallLog");

@@ -32,6 +32,10 @@ public:
     void scaleFromUiThread(const std::string& text);
     void adAvailableFromUiThread();
     void videoShownFromUiThread();
+    // `rounds` rounds of callbacks from a Java thread that runs while the caller goes
+    // on (NativeBridge.startCallbacks); callbacksDone() is true once it has ended.
+    void startCallbacks(int rounds);
+    bool callbacksDone();
 
     // The Java calls recorded since the last take.
     std::vector<std::string> takeCalls();

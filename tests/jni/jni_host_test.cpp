@@ -164,6 +164,44 @@ TEST_F(JniHost, AdvertCallbacksStoreAtOnceAndShowTheMessageOnTheGameThread) {
     }
 }
 
+// The host's UI thread calls back while the game thread draws the title screen's
+// frames: every callback is traced once from its own thread, every message box shows
+// on the game thread in the order the callbacks came, and the last values win.
+TEST_F(JniHost, CallbacksArrivingWhileFramesRunAllTakeEffect) {
+    ThreadTrace trace;
+    host.seconds(1.0);
+    ASSERT_EQ(runningSceneName(), "Main_Screen");
+    constexpr int kRounds = 301;  // NativeBridge.startCallbacks: round i scales to 50 + i % 50
+    host.startCallbacks(kRounds);
+    int frames = 0;
+    while (!host.callbacksDone()) {
+        ASSERT_LT(++frames, 1'000'000) << "the callback thread did not end";
+        host.frames(1);
+    }
+    host.seconds(0.6);  // the last zoom's animation
+
+    const int shown = kRounds + kRounds / 2;
+    const auto callbacks = trace.ofKind("callback");
+    ASSERT_EQ(callbacks.size(), static_cast<size_t>(kRounds + shown));
+    for (const auto& c : callbacks) EXPECT_NE(c.thread, std::this_thread::get_id());
+    std::vector<std::string> expected;
+    for (int i = 0; i < kRounds; ++i) {
+        expected.push_back("AdColony ad Available");
+        if (i % 2 == 1) expected.push_back("AdColony Video Compelte");
+    }
+    std::vector<std::string> messages;
+    for (const auto& m : trace.ofKind("message")) {
+        EXPECT_EQ(m.thread, std::this_thread::get_id()) << m.event.str("title");
+        messages.push_back(m.event.str("title"));
+    }
+    EXPECT_EQ(messages, expected);
+    EXPECT_TRUE(kite::KeyValueStore::instance().getBool(kKeyIsAdColonyAdAvailable));
+    EXPECT_FLOAT_EQ(ScalePixels.load(), 51.0f);
+    EXPECT_FALSE(IsScaleWithAnimation.load());
+    EXPECT_FLOAT_EQ(screenLayer()->scaleY(), 0.51f);
+    EXPECT_TRUE(trace.ofKind("error").empty()) << trace.ofKind("error")[0].event.str("text");
+}
+
 TEST_F(JniHost, SurfaceComingBackPostsTheForegroundEventOnly) {
     host.seconds(1.0);
     host.takeCalls();

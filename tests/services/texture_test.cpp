@@ -183,3 +183,94 @@ TEST_F(PictureFiles, BrokenPicturesGiveOneErrorAndAnEmptyTexture) {
 }
 
 }  // namespace
+
+// The content box: the texels that are not transparent black, one texel wider on
+// every side (clamped to the picture), for the pixels' version.
+TEST(ContentBox, CoversWhatIsNotTransparentBlackAndTheRingAroundIt) {
+    struct Case {
+        const char* name;
+        int w, h;
+        std::vector<std::pair<int, int>> lit;  // texels (x, y from the top) made non-zero
+        kite::ContentBox expected;
+    };
+    const Case cases[] = {
+        {"one texel inside", 8, 6, {{3, 2}}, {2, 1, 3, 3}},
+        {"two corners span the picture", 8, 6, {{0, 0}, {7, 5}}, {0, 0, 8, 6}},
+        {"a row at the top edge", 8, 6, {{2, 0}, {5, 0}}, {1, 0, 6, 2}},
+        {"a column at the right edge", 8, 6, {{7, 1}, {7, 4}}, {6, 0, 2, 6}},
+        {"all transparent", 8, 6, {}, {0, 0, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        kite::Texture t;
+        t.width = c.w, t.height = c.h;
+        t.pixels.assign(static_cast<size_t>(c.w * c.h * 4), 0);
+        for (auto [x, y] : c.lit) t.pixels[static_cast<size_t>((y * c.w + x) * 4 + 2)] = 9;  // blue only
+        t.version = 7;
+        const kite::ContentBox box = kite::findContentBox(t);
+        EXPECT_EQ(box.x, c.expected.x);
+        EXPECT_EQ(box.y, c.expected.y);
+        EXPECT_EQ(box.width, c.expected.width);
+        EXPECT_EQ(box.height, c.expected.height);
+        EXPECT_EQ(box.version, 7u);
+    }
+    kite::Texture grey;
+    grey.width = grey.height = 4;
+    grey.format = kite::PixelFormat::A8;
+    grey.pixels.assign(16, 0);
+    const kite::ContentBox whole = kite::findContentBox(grey);
+    EXPECT_EQ(whole.width, 4) << "only RGBA8888 pictures are looked into";
+    EXPECT_EQ(whole.height, 4);
+}
+
+TEST_F(PictureFiles, CachedPicturesKnowTheirContentBox) {
+    std::vector<uint8_t> rgba(10 * 6 * 4, 0);
+    for (int y = 2; y <= 3; ++y)
+        for (int x = 4; x <= 6; ++x) rgba[static_cast<size_t>((y * 10 + x) * 4 + 3)] = 255;
+    ASSERT_TRUE(kite::writePng(file("blob.png"), 10, 6, rgba.data()));
+    const kite::TexturePtr t = kite::TextureCache::instance().get("blob.png");
+    EXPECT_EQ(t->content.version, t->version);
+    EXPECT_EQ(t->content.x, 3);
+    EXPECT_EQ(t->content.y, 1);
+    EXPECT_EQ(t->content.width, 5);
+    EXPECT_EQ(t->content.height, 4);
+}
+
+// Preloading decodes on several threads what get() would decode one by one: the same
+// pixels, the pictures already cached left as they are, errors in list order.
+TEST_F(PictureFiles, PreloadDecodesTheSamePicturesAndReportsInListOrder) {
+    std::vector<std::string> names;
+    for (int i = 0; i < 9; ++i) {
+        std::vector<uint8_t> rgba(5 * 3 * 4);
+        for (size_t b = 0; b < rgba.size(); ++b) rgba[b] = static_cast<uint8_t>(b * 7 + i * 13);
+        names.push_back("frame" + std::to_string(i) + ".png");
+        ASSERT_TRUE(kite::writePng(file(names.back().c_str()), 5, 3, rgba.data()));
+    }
+    auto& cache = kite::TextureCache::instance();
+    std::vector<kite::TexturePtr> oneByOne;
+    for (const std::string& n : names) oneByOne.push_back(cache.get(n));
+    cache.clear();
+    const kite::TexturePtr kept = cache.get(names[4]);
+
+    std::vector<std::string> list = names;
+    list.insert(list.begin() + 2, "missing-b.png");
+    list.insert(list.begin(), "missing-a.png");
+    list.push_back(names[0]);  // twice in the list
+    kite::TraceRecorder trace;
+    cache.preload(list, 4);
+    const auto errors = trace.ofKind("error");
+    ASSERT_EQ(errors.size(), 2u);
+    EXPECT_NE(errors[0].str("text").find("missing-a.png"), std::string::npos);
+    EXPECT_NE(errors[1].str("text").find("missing-b.png"), std::string::npos);
+    EXPECT_EQ(cache.get(names[4]), kept);
+    for (size_t i = 0; i < names.size(); ++i) {
+        SCOPED_TRACE(names[i]);
+        const kite::TexturePtr t = cache.get(names[i]);
+        EXPECT_EQ(t->pixels, oneByOne[i]->pixels);
+        EXPECT_EQ(t->width, 5);
+        EXPECT_TRUE(t->fromFile);
+        EXPECT_EQ(t->content.version, t->version);
+    }
+    cache.get("missing-a.png");
+    EXPECT_EQ(trace.ofKind("error").size(), 2u) << "a missing picture is not tried again";
+}
